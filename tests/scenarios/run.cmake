@@ -1,0 +1,23 @@
+# Runs one scenario against a fresh data directory. A script may name the exit code it
+# expects on a line "# expect-exit: N" (the runner's own failure paths are tested that way).
+file(REMOVE_RECURSE ${DATA})
+file(MAKE_DIRECTORY ${DATA})
+file(STRINGS ${SCRIPT} expect_line REGEX "^# expect-exit: [0-9]+$" LIMIT_COUNT 1)
+set(expected 0)
+if(expect_line)
+  string(REGEX REPLACE "^# expect-exit: " "" expected "${expect_line}")
+endif()
+file(STRINGS ${SCRIPT} expect_out REGEX "^# expect-output: .*$")
+execute_process(COMMAND ${BIN} --headless --data-dir ${DATA} --script ${SCRIPT}
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+message("${out}${err}")
+if(NOT rc STREQUAL expected)
+  message(FATAL_ERROR "exit code ${rc}, expected ${expected}")
+endif()
+foreach(line ${expect_out})
+  string(REGEX REPLACE "^# expect-output: " "" want "${line}")
+  string(FIND "${out}${err}" "${want}" pos)
+  if(pos EQUAL -1)
+    message(FATAL_ERROR "output lacks: ${want}")
+  endif()
+endforeach()
