@@ -34,10 +34,13 @@ function(tb_link_whole target)
   foreach(lib ${ARGN})
     get_target_property(type ${lib} TYPE)
     if(type STREQUAL "STATIC_LIBRARY")
-      target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
-    else()
-      target_link_libraries(${target} PRIVATE ${lib})
+      # Spelled as linker options: CMake refuses a library linked both whole and plainly,
+      # and the layers above name these libraries plainly.
+      target_link_options(${target} PRIVATE "LINKER:--whole-archive" "$<TARGET_FILE:${lib}>"
+                                            "LINKER:--no-whole-archive")
+      add_dependencies(${target} ${lib})
     endif()
+    target_link_libraries(${target} PRIVATE ${lib})
   endforeach()
 endfunction()
 

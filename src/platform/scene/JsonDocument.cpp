@@ -1,0 +1,170 @@
+#include "platform/scene/JsonDocument.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <vector>
+
+#include <fmt/format.h>
+
+namespace tb {
+
+std::string SourcePos::ToString() const { return fmt::format("{}:{}:{}", file, line, column); }
+
+std::optional<SourcePos> PositionTable::Find(const Json* node) const {
+    auto it = m_positions.find(node);
+    if (it == m_positions.end()) return std::nullopt;
+    return it->second;
+}
+
+void PositionTable::Mirror(const Json& from, const Json& to) {
+    if (auto p = Find(&from)) Set(&to, *p);
+    if (from.is_object() && to.is_object()) {
+        for (auto it = to.begin(); it != to.end(); ++it)
+            if (auto src = from.find(it.key()); src != from.end()) Mirror(*src, *it);
+    } else if (from.is_array() && to.is_array() && from.size() == to.size()) {
+        for (std::size_t i = 0; i < from.size(); ++i) Mirror(from[i], to[i]);
+    }
+}
+
+namespace {
+
+// Counts the characters the parser has consumed, which locates each SAX event.
+struct CountingIterator {
+    using iterator_category = std::input_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = const char&;
+    const char* p = nullptr;
+    std::size_t* consumed = nullptr;
+    reference operator*() const { return *p; }
+    CountingIterator& operator++() {
+        ++p;
+        ++*consumed;
+        return *this;
+    }
+    CountingIterator operator++(int) {
+        CountingIterator old = *this;
+        ++*this;
+        return old;
+    }
+    bool operator==(const CountingIterator& o) const { return p == o.p; }
+};
+
+class Builder : public nlohmann::json_sax<Json> {
+public:
+    Builder(const std::string& text, const std::string& file, std::size_t* consumed)
+        : m_text(text), m_file(file), m_consumed(consumed) {}
+
+    bool null() override { return Place(Json(nullptr)); }
+    bool boolean(bool v) override { return Place(Json(v)); }
+    bool number_integer(number_integer_t v) override { return Place(Json(v)); }
+    bool number_unsigned(number_unsigned_t v) override { return Place(Json(v)); }
+    bool number_float(number_float_t v, const string_t&) override {
+        if (!std::isfinite(v)) return Fail("number out of range");
+        return Place(Json(v));
+    }
+    bool string(string_t& v) override { return Place(Json(std::move(v))); }
+    bool binary(binary_t&) override { return Fail("binary values are not allowed"); }
+    bool start_object(std::size_t) override { return Open(Json::object()); }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(Json::array()); }
+    bool end_array() override { return Close(); }
+    bool key(string_t& k) override {
+        if (m_stack.back()->contains(k)) return Fail(fmt::format("duplicate key \"{}\"", k));
+        m_key = std::move(k);
+        return true;
+    }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) override {
+        std::string what = ex.what();
+        // Drop the library's "[json.exception...] parse error at line N, column M: " prefix.
+        if (auto colon = what.find(": "); colon != std::string::npos && what.find("parse error") != std::string::npos)
+            what = what.substr(colon + 2);
+        m_error = fmt::format("{}: bad JSON: {}", PosAt(position > 0 ? position - 1 : 0).ToString(), what);
+        return false;
+    }
+
+    std::unique_ptr<Json> root;
+    std::vector<SourcePos> order;  // the position of each value, in document order
+    std::string m_error;
+
+    SourcePos PosAt(std::size_t offset) const {
+        offset = std::min(offset, m_text.size());
+        int line = 1 + static_cast<int>(std::count(m_text.begin(), m_text.begin() + static_cast<long>(offset), '\n'));
+        std::size_t lineStart = m_text.rfind('\n', offset == 0 ? 0 : offset - 1);
+        lineStart = (lineStart == std::string::npos || offset == 0) ? 0 : lineStart + 1;
+        return {m_file, line, static_cast<int>(offset - lineStart) + 1};
+    }
+
+private:
+    bool Fail(std::string reason) {
+        m_error = fmt::format("{}: {}", PosAt(*m_consumed).ToString(), reason);
+        return false;
+    }
+    Json* Insert(Json value) {
+        order.push_back(PosAt(*m_consumed));
+        if (m_stack.empty()) {
+            root = std::make_unique<Json>(std::move(value));
+            return root.get();
+        }
+        Json& top = *m_stack.back();
+        if (top.is_array()) {
+            top.push_back(std::move(value));
+            return &top.back();
+        }
+        top[m_key] = std::move(value);
+        return &top[m_key];
+    }
+    bool Place(Json value) {
+        Insert(std::move(value));
+        return true;
+    }
+    bool Open(Json container) {
+        if (static_cast<int>(m_stack.size()) >= kMaxJsonDepth)
+            return Fail(fmt::format("nested deeper than {} levels", kMaxJsonDepth));
+        m_stack.push_back(Insert(std::move(container)));
+        return true;
+    }
+    bool Close() {
+        m_stack.pop_back();
+        return true;
+    }
+
+    const std::string& m_text;
+    const std::string& m_file;
+    std::size_t* m_consumed;
+    std::vector<Json*> m_stack;
+    std::string m_key;
+};
+
+void AssignPositions(const Json& node, const std::vector<SourcePos>& order, std::size_t& next, PositionTable& table) {
+    if (next < order.size()) table.Set(&node, order[next]);
+    ++next;
+    if (node.is_object() || node.is_array())
+        for (const Json& child : node) AssignPositions(child, order, next, table);
+}
+
+}  // namespace
+
+std::unique_ptr<Json> ParseJsonWithPositions(const std::string& text, const std::string& file, PositionTable& table,
+                                             std::string& error) {
+    std::size_t consumed = 0;
+    Builder builder(text, file, &consumed);
+    CountingIterator first{text.data(), &consumed}, last{text.data() + text.size(), &consumed};
+    bool ok = false;
+    try {
+        ok = Json::sax_parse(first, last, &builder, nlohmann::json::input_format_t::json, true, true);
+    } catch (const std::exception& e) {
+        builder.m_error = fmt::format("{}: bad JSON: {}", builder.PosAt(consumed).ToString(), e.what());
+    }
+    if (!ok || !builder.root) {
+        error = builder.m_error.empty() ? file + ": bad JSON" : builder.m_error;
+        return nullptr;
+    }
+    std::size_t next = 0;
+    AssignPositions(*builder.root, builder.order, next, table);
+    return std::move(builder.root);
+}
+
+}  // namespace tb

@@ -1,0 +1,581 @@
+#include "platform/scene/SceneLoader.h"
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include <fmt/format.h>
+
+#include "platform/scene/GameObject.h"
+#include "platform/scene/TypeInfo.h"
+#include "platform/scene/World.h"
+
+namespace tb {
+
+namespace fs = std::filesystem;
+
+struct BuiltScene::Pending {
+    Ref<Component> component;
+    const FieldInfo* field = nullptr;
+    const Json* node = nullptr;
+    std::string where;  // "file:line:col: object /A, component T, field F"
+};
+
+BuiltScene::BuiltScene() = default;
+BuiltScene::~BuiltScene() = default;
+BuiltScene::BuiltScene(BuiltScene&&) noexcept = default;
+BuiltScene& BuiltScene::operator=(BuiltScene&&) noexcept = default;
+
+namespace {
+
+struct LoadError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+std::string JsonKind(const Json& j) {
+    switch (j.type()) {
+        case Json::value_t::null: return "null";
+        case Json::value_t::boolean: return "a bool";
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned: return "an integer";
+        case Json::value_t::number_float: return "a number";
+        case Json::value_t::string: return "a string";
+        case Json::value_t::array: return "an array";
+        case Json::value_t::object: return "an object";
+        default: return "a value";
+    }
+}
+
+[[noreturn]] void Expected(const char* what, const Json& j) {
+    throw FieldTypeError(fmt::format("expected {}, got {}", what, JsonKind(j)));
+}
+
+float Number(const Json& j) {
+    if (!j.is_number()) Expected("a number", j);
+    return j.get<float>();
+}
+
+glm::vec3 Vec3(const Json& j) {
+    if (!j.is_array() || j.size() != 3) Expected("an array of three numbers", j);
+    return {Number(j[0]), Number(j[1]), Number(j[2])};
+}
+
+Color ColorOf(const Json& j) {
+    if (j.is_string()) {
+        const std::string s = j.get<std::string>();
+        if ((s.size() == 7 || s.size() == 9) && s[0] == '#' &&
+            s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos) {
+            auto byte = [&](std::size_t i) { return std::stoi(s.substr(i, 2), nullptr, 16) / 255.0f; };
+            return {byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.0f};
+        }
+        throw FieldTypeError("expected a colour \"#rrggbb\" or \"#rrggbbaa\", got \"" + s + "\"");
+    }
+    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) Expected("a colour [r, g, b] or [r, g, b, a]", j);
+    return {Number(j[0]), Number(j[1]), Number(j[2]), j.size() == 4 ? Number(j[3]) : 1.0f};
+}
+
+Value PlainValue(const Json& j, FieldKind kind);
+
+Value PlainValue(const Json& j, const FieldType& type) {
+    if (type.kind != FieldKind::Array) return PlainValue(j, type.kind);
+    if (!j.is_array()) Expected("an array", j);
+    ValueArray items;
+    for (const Json& e : j) items.push_back(PlainValue(e, type.element));
+    return Value::Array(std::move(items));
+}
+
+Value PlainValue(const Json& j, FieldKind kind) {
+    switch (kind) {
+        case FieldKind::Bool:
+            if (!j.is_boolean()) Expected("true or false", j);
+            return Value(j.get<bool>());
+        case FieldKind::Int: {
+            if (!j.is_number_integer()) Expected("an integer", j);
+            if (j.is_number_unsigned() ? j.get<std::uint64_t>() > 2147483647u
+                                       : (j.get<std::int64_t>() < -2147483648LL || j.get<std::int64_t>() > 2147483647LL))
+                throw FieldTypeError("integer out of range");
+            return Value(j.get<int>());
+        }
+        case FieldKind::Float:
+            if (!j.is_number()) Expected("a number", j);
+            if (std::abs(j.get<double>()) > 3.4e38) throw FieldTypeError("number out of range for a float");
+            return Value(j.get<float>());
+        case FieldKind::Double:
+            if (!j.is_number()) Expected("a number", j);
+            return Value(j.get<double>());
+        case FieldKind::String:
+            if (!j.is_string()) Expected("a string", j);
+            return Value(j.get<std::string>());
+        case FieldKind::Vec3: return Value(Vec3(j));
+        case FieldKind::Quat:
+            if (j.is_array() && j.size() == 4)
+                return Value(glm::normalize(glm::quat(Number(j[3]), Number(j[0]), Number(j[1]), Number(j[2]))));
+            if (j.is_array() && j.size() == 3) return Value(EulerToQuat(Vec3(j)));
+            Expected("Euler angles [x, y, z] or a quaternion [x, y, z, w]", j);
+        case FieldKind::Color: return Value(ColorOf(j));
+        case FieldKind::LayerMask: {
+            if (j.is_number_integer()) return Value(LayerMask{j.get<std::uint32_t>()});
+            if (!j.is_array()) Expected("a list of layers", j);
+            LayerMask m;
+            for (const Json& l : j) {
+                if (!l.is_number_integer() || l.get<int>() < 0 || l.get<int>() > 31)
+                    throw FieldTypeError("layers are integers from 0 to 31");
+                m.bits |= 1u << l.get<int>();
+            }
+            return Value(m);
+        }
+        default: throw FieldTypeError("this field holds references");
+    }
+}
+
+class Loader {
+public:
+    Loader(BuiltScene& out, const SceneBuildOptions& options) : m_out(out), m_options(options) {}
+
+    void LoadTopLevel(const std::string& text, const std::string& label, const fs::path& file) {
+        const Json& doc = Parse(text, label);
+        m_total = std::max<std::size_t>(1, CountObjects(doc));
+        BuildDocument(doc, nullptr, label, file);
+    }
+
+    const Json& ParseFile(const fs::path& file, const std::string& label) {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) throw LoadError(fmt::format("{}: cannot read the file", label));
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return Parse(ss.str(), label);
+    }
+
+private:
+    const Json& Parse(const std::string& text, const std::string& label) {
+        std::string error;
+        std::unique_ptr<Json> doc = ParseJsonWithPositions(text, label, m_out.positions, error);
+        if (!doc) throw LoadError(error);
+        m_out.documents.push_back(std::move(doc));
+        return *m_out.documents.back();
+    }
+
+    std::size_t CountObjects(const Json& j) const {
+        std::size_t n = 0;
+        if (j.is_object()) {
+            if (j.contains("name") || j.contains("template")) ++n;
+            for (const auto& [k, v] : j.items()) n += CountObjects(v);
+        } else if (j.is_array()) {
+            for (const Json& e : j) n += CountObjects(e);
+        }
+        return n;
+    }
+
+    std::string Where(const Json& node) const {
+        if (auto p = m_out.positions.Find(&node)) return p->ToString();
+        return m_context;
+    }
+
+    [[noreturn]] void Fail(const Json& node, const std::string& what) const {
+        throw LoadError(fmt::format("{}: {}", Where(node), what));
+    }
+
+    void BuildDocument(const Json& doc, GameObject* parent, const std::string& label, const fs::path& file) {
+        if (!doc.is_object()) Fail(doc, "a scene file holds an object with \"objects\" (and \"templates\")");
+        for (const auto& [key, value] : doc.items())
+            if (key != "objects" && key != "templates") Fail(value, fmt::format("unknown key \"{}\"", key));
+        if (auto t = doc.find("templates"); t != doc.end()) {
+            if (!t->is_object()) Fail(*t, "\"templates\" maps names to objects");
+            for (const auto& [name, spec] : t->items()) {
+                if (m_templates.count(name)) Fail(spec, fmt::format("template \"{}\" is defined twice", name));
+                m_templates[name] = &spec;
+            }
+        }
+        m_files.push_back(file);
+        if (auto o = doc.find("objects"); o != doc.end()) BuildList(*o, parent, label);
+        m_files.pop_back();
+    }
+
+    void BuildList(const Json& list, GameObject* parent, const std::string& context) {
+        if (!list.is_array()) Fail(list, "expected an array of objects");
+        for (const Json& spec : list) BuildEntry(spec, parent, context);
+    }
+
+    void BuildEntry(const Json& spec, GameObject* parent, const std::string& context) {
+        if (!spec.is_object()) Fail(spec, "expected an object");
+        if (auto inc = spec.find("include"); inc != spec.end()) {
+            if (spec.size() != 1) Fail(spec, "an include entry holds only \"include\"");
+            Include(*inc, parent);
+        } else if (spec.contains("template")) {
+            BuildObject(Expand(spec), parent, context);
+        } else {
+            BuildObject(spec, parent, context);
+        }
+    }
+
+    void Include(const Json& node, GameObject* parent) {
+        if (!node.is_string()) Fail(node, "\"include\" names a file");
+        const std::string rel = node.get<std::string>();
+        const fs::path base = m_files.back().parent_path();
+        const fs::path target = fs::weakly_canonical(base / rel);
+        const fs::path root = fs::weakly_canonical(m_options.root.empty() ? base : m_options.root);
+        auto [rootEnd, ignored] = std::mismatch(root.begin(), root.end(), target.begin(), target.end());
+        if (fs::path(rel).is_absolute() || rootEnd != root.end())
+            Fail(node, fmt::format("include \"{}\" leaves the scenes folder", rel));
+        for (const fs::path& open : m_files)
+            if (fs::weakly_canonical(open) == target) Fail(node, fmt::format("include \"{}\" includes itself", rel));
+        const std::string label = fs::relative(target, root).generic_string();
+        const Json& doc = ParseFile(target, label);
+        BuildDocument(doc, parent, label, target);
+    }
+
+    const Json& Expand(const Json& instance) {
+        const Json& nameNode = instance["template"];
+        if (!nameNode.is_string()) Fail(nameNode, "\"template\" names a template");
+        const std::string name = nameNode.get<std::string>();
+        auto found = m_templates.find(name);
+        if (found == m_templates.end()) Fail(nameNode, fmt::format("unknown template \"{}\"", name));
+        if (m_expanding.count(name)) Fail(nameNode, fmt::format("template \"{}\" contains itself", name));
+        const Json* args = nullptr;
+        if (auto a = instance.find("args"); a != instance.end()) {
+            if (!a->is_object()) Fail(*a, "\"args\" maps names to values");
+            args = &*a;
+        }
+        auto expanded = std::make_unique<Json>(Substitute(*found->second, args, nameNode));
+        for (const auto& [key, value] : instance.items())
+            if (key != "template" && key != "args") (*expanded)[key] = value;
+        m_out.positions.Mirror(*found->second, *expanded);
+        for (const auto& [key, value] : instance.items())
+            if (key != "template" && key != "args") m_out.positions.Mirror(value, (*expanded)[key]);
+        m_out.documents.push_back(std::move(expanded));
+        const Json& result = *m_out.documents.back();
+        if (result.contains("template")) {
+            m_expanding.insert(name);
+            const Json& inner = Expand(result);
+            m_expanding.erase(name);
+            return inner;
+        }
+        return result;
+    }
+
+    Json Substitute(const Json& node, const Json* args, const Json& site) {
+        if (node.is_string()) {
+            std::string s = node.get<std::string>();
+            if (s.find("${") == std::string::npos) return node;
+            std::string out;
+            std::size_t i = 0;
+            while (i < s.size()) {
+                std::size_t open = s.find("${", i);
+                if (open == std::string::npos) {
+                    out += s.substr(i);
+                    break;
+                }
+                std::size_t close = s.find('}', open);
+                if (close == std::string::npos) Fail(site, fmt::format("unclosed \"${{\" in \"{}\"", s));
+                const std::string key = s.substr(open + 2, close - open - 2);
+                if (!args || !args->contains(key)) Fail(site, fmt::format("template argument \"{}\" is not given", key));
+                const Json& arg = (*args)[key];
+                if (open == 0 && close == s.size() - 1) return arg;  // "${n}" takes the argument's own type
+                out += s.substr(i, open - i) + (arg.is_string() ? arg.get<std::string>() : arg.dump());
+                i = close + 1;
+            }
+            return Json(out);
+        }
+        if (node.is_object()) {
+            Json out = Json::object();
+            for (const auto& [k, v] : node.items()) out[k] = Substitute(v, args, site);
+            return out;
+        }
+        if (node.is_array()) {
+            Json out = Json::array();
+            for (const Json& v : node) out.push_back(Substitute(v, args, site));
+            return out;
+        }
+        return node;
+    }
+
+    void BuildObject(const Json& spec, GameObject* parent, const std::string& context) {
+        auto made = std::make_unique<GameObject>();
+        GameObject& obj = parent ? parent->AddChildUnattached(std::move(made)) : m_out.scene->AddRoot(std::move(made));
+        const std::string saved = m_context;
+        m_context = Where(spec);
+        for (const auto& [key, value] : spec.items()) {
+            try {
+                ApplyObjectKey(obj, key, value);
+            } catch (const FieldTypeError& e) {
+                Fail(value, fmt::format("object {}, {}: {}", obj.Path(), key, e.what()));
+            }
+        }
+        ++m_built;
+        if (m_options.progress) m_options.progress->store(std::min(1.0f, float(m_built) / float(m_total)));
+        if (auto c = spec.find("components"); c != spec.end()) {
+            if (!c->is_array()) Fail(*c, fmt::format("object {}: \"components\" is an array", obj.Path()));
+            for (const Json& comp : *c) BuildComponent(comp, obj);
+        }
+        if (auto ch = spec.find("children"); ch != spec.end()) BuildList(*ch, &obj, context);
+        m_context = saved;
+    }
+
+    void ApplyObjectKey(GameObject& obj, const std::string& key, const Json& v) {
+        if (key == "name") {
+            if (!v.is_string() || v.get<std::string>().empty() || v.get<std::string>().find('/') != std::string::npos)
+                throw FieldTypeError("a name is a non-empty string without '/'");
+            obj.SetName(v.get<std::string>());
+        } else if (key == "tag") {
+            obj.SetTag(PlainValue(v, FieldKind::String).As<std::string>());
+        } else if (key == "layer") {
+            int layer = PlainValue(v, FieldKind::Int).As<int>();
+            if (layer < 0 || layer > 31) throw FieldTypeError("a layer is 0 to 31");
+            obj.SetLayer(layer);
+        } else if (key == "active") {
+            obj.SetActive(PlainValue(v, FieldKind::Bool).As<bool>());
+        } else if (key == "position") {
+            obj.transform().SetLocalPosition(Vec3(v));
+        } else if (key == "rotation") {
+            obj.transform().SetLocalRotation(PlainValue(v, FieldKind::Quat).As<glm::quat>());
+        } else if (key == "scale") {
+            obj.transform().SetLocalScale(Vec3(v));
+        } else if (key != "components" && key != "children") {
+            throw FieldTypeError(fmt::format("unknown key \"{}\"", key));
+        }
+    }
+
+    void BuildComponent(const Json& spec, GameObject& obj) {
+        if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string())
+            Fail(spec, fmt::format("object {}: a component is an object with a \"type\"", obj.Path()));
+        const std::string typeName = spec["type"].get<std::string>();
+        const TypeInfo* type = TypeRegistry::Find(typeName);
+        if (!type) Fail(spec["type"], fmt::format("object {}: unknown component type \"{}\"", obj.Path(), typeName));
+        if (!type->create) Fail(spec["type"], fmt::format("object {}: {} cannot be placed in a scene", obj.Path(), typeName));
+        Component& c = obj.AddComponent(*type);
+        for (const auto& [key, value] : spec.items()) {
+            if (key == "type") continue;
+            const std::string where = fmt::format("object {}, component {}, field {}", obj.Path(), typeName, key);
+            if (key == "enabled") {
+                if (!value.is_boolean()) Fail(value, where + ": expected true or false, got " + JsonKind(value));
+                c.SetEnabled(value.get<bool>());
+                continue;
+            }
+            const FieldInfo* field = type->FindField(key);
+            if (!field) Fail(value, fmt::format("object {}, component {}: unknown field \"{}\"", obj.Path(), typeName, key));
+            if (field->isStatic || (!field->set && !field->event))
+                Fail(value, where + ": this field cannot be set from a scene");
+            if (field->type.HoldsReferences()) {
+                CheckReferenceShape(value, field->type, where);
+                m_out.pending.push_back(std::make_unique<BuiltScene::Pending>(
+                    BuiltScene::Pending{Ref<Component>(&c), field, &value, Where(value) + ": " + where}));
+                continue;
+            }
+            try {
+                field->set(&c, PlainValue(value, field->type));
+            } catch (const FieldTypeError& e) {
+                Fail(value, where + ": " + e.what());
+            }
+        }
+    }
+
+    void CheckReferenceShape(const Json& value, const FieldType& type, const std::string& where) const {
+        if (type.kind == FieldKind::Event) {
+            if (!value.is_array()) Fail(value, where + ": expected a list of listeners, got " + JsonKind(value));
+            return;
+        }
+        if (type.kind == FieldKind::Array) {
+            if (!value.is_array()) Fail(value, where + ": expected an array, got " + JsonKind(value));
+            for (const Json& e : value)
+                if (!e.is_string() && !e.is_null()) Fail(e, where + ": expected a path, got " + JsonKind(e));
+            return;
+        }
+        if (!value.is_string() && !value.is_null()) Fail(value, where + ": expected a path, got " + JsonKind(value));
+    }
+
+    BuiltScene& m_out;
+    const SceneBuildOptions& m_options;
+    std::map<std::string, const Json*> m_templates;
+    std::set<std::string> m_expanding;
+    std::vector<fs::path> m_files;
+    std::string m_context;
+    std::size_t m_total = 1, m_built = 0;
+};
+
+// --- linking ----------------------------------------------------------------------------
+
+class Linker {
+public:
+    Linker(Scene& scene, World& world) : m_scene(scene), m_world(world) {}
+
+    GameObject* Resolve(const std::string& path, GameObject& from) const {
+        if (path.empty()) return nullptr;
+        if (path[0] == '/') {
+            if (GameObject* o = m_scene.Find(path)) return o;
+            return m_world.persistentScene().Find(path);
+        }
+        GameObject* current = &from;
+        std::size_t i = 0;
+        while (current && i <= path.size()) {
+            std::size_t slash = path.find('/', i);
+            std::string step = path.substr(i, slash == std::string::npos ? std::string::npos : slash - i);
+            if (step == "..")
+                current = current->parent();
+            else if (!step.empty() && step != ".")
+                current = current->FindChild(step);
+            if (slash == std::string::npos) break;
+            i = slash + 1;
+        }
+        return current;
+    }
+
+    Value Reference(const Json& j, const FieldType& type, FieldKind kind, GameObject& owner) const {
+        if (j.is_null()) return Value();
+        std::string path = j.get<std::string>();
+        std::string typeName;
+        if (auto colon = path.rfind(':'); colon != std::string::npos) {
+            typeName = path.substr(colon + 1);
+            path = path.substr(0, colon);
+        }
+        GameObject* target = Resolve(path, owner);
+        if (!target) throw FieldTypeError(fmt::format("no object at \"{}\"", path));
+        if (kind == FieldKind::Object) {
+            if (!typeName.empty()) throw FieldTypeError("an object reference names no component type");
+            return Value(Ref<GameObject>(target));
+        }
+        const TypeInfo* want = type.componentType;
+        if (!typeName.empty()) {
+            want = TypeRegistry::Find(typeName);
+            if (!want) throw FieldTypeError(fmt::format("unknown component type \"{}\"", typeName));
+        }
+        Component* c = target->GetComponent(*want);
+        if (!c) throw FieldTypeError(fmt::format("{} has no {}", target->Path(), want->name));
+        if (type.componentType && !type.componentType->isInstance(c))
+            throw FieldTypeError(fmt::format("{} is not a {}", want->name, type.componentType->name));
+        return Value(Ref<Component>(c));
+    }
+
+    void Listener(const Json& j, SceneEvent& event, GameObject& owner) const {
+        if (!j.is_object() || !j.contains("call") || !j["call"].is_string())
+            throw FieldTypeError("a listener is {\"target\": path, \"call\": \"Type.Operation\", \"arg\": value}");
+        for (const auto& [k, v] : j.items())
+            if (k != "target" && k != "call" && k != "arg") throw FieldTypeError(fmt::format("unknown listener key \"{}\"", k));
+        const std::string call = j["call"].get<std::string>();
+        const std::size_t dot = call.find('.');
+        if (dot == std::string::npos) throw FieldTypeError("\"call\" is \"Type.Operation\"");
+        EventListener l;
+        l.type = TypeRegistry::Find(call.substr(0, dot));
+        if (!l.type) throw FieldTypeError(fmt::format("unknown component type \"{}\"", call.substr(0, dot)));
+        const std::string opName = call.substr(dot + 1);
+        const Json* arg = j.contains("arg") ? &j["arg"] : nullptr;
+        l.op = FindOp(*l.type, opName, arg);
+        if (!l.op) throw FieldTypeError(fmt::format("{} has no operation {} taking {}", l.type->name, opName,
+                                                    arg ? JsonKind(*arg) : std::string("no argument")));
+        if (arg) l.argument = Argument(*arg, l.op->arg, owner);
+        if (auto t = j.find("target"); t != j.end()) {
+            if (!t->is_string()) throw FieldTypeError("\"target\" is a path");
+            GameObject* target = Resolve(t->get<std::string>(), owner);
+            if (!target) throw FieldTypeError(fmt::format("no object at \"{}\"", t->get<std::string>()));
+            if (!target->GetComponent(*l.type)) throw FieldTypeError(fmt::format("{} has no {}", target->Path(), l.type->name));
+            l.target = Ref<GameObject>(target);
+            l.description = fmt::format("{} on {}", call, target->Path());
+        } else {
+            l.liveInstance = true;
+            l.description = call + " (live instance)";
+        }
+        event.AddListener(std::move(l));
+    }
+
+private:
+    static const OpInfo* FindOp(const TypeInfo& type, const std::string& name, const Json* arg) {
+        if (!arg) return type.FindOp(name, ArgKind::None);
+        if (arg->is_boolean()) return type.FindOp(name, ArgKind::Bool);
+        if (arg->is_number_integer()) return type.FindOp(name, ArgKind::Int);
+        if (arg->is_number()) return type.FindOp(name, ArgKind::Float);
+        if (arg->is_string()) {
+            if (const OpInfo* op = type.FindOp(name, ArgKind::String)) return op;
+            return type.FindOp(name, ArgKind::Object);
+        }
+        return nullptr;
+    }
+    Value Argument(const Json& arg, ArgKind kind, GameObject& owner) const {
+        switch (kind) {
+            case ArgKind::Int: return PlainValue(arg, FieldKind::Int);
+            case ArgKind::Float: return PlainValue(arg, FieldKind::Float);
+            case ArgKind::Bool: return PlainValue(arg, FieldKind::Bool);
+            case ArgKind::String: return PlainValue(arg, FieldKind::String);
+            case ArgKind::Object: {
+                GameObject* target = Resolve(arg.get<std::string>(), owner);
+                if (!target) throw FieldTypeError(fmt::format("no object at \"{}\"", arg.get<std::string>()));
+                return Value(Ref<GameObject>(target));
+            }
+            case ArgKind::None: break;
+        }
+        return Value();
+    }
+
+    Scene& m_scene;
+    World& m_world;
+};
+
+}  // namespace
+
+bool BuiltScene::Link(World& world) {
+    if (!ok()) return false;
+    Linker linker(*scene, world);
+    for (const auto& p : pending) {
+        Component* c = p->component.get();
+        if (!c) continue;
+        const FieldType& type = p->field->type;
+        try {
+            if (type.kind == FieldKind::Event) {
+                SceneEvent* event = p->field->event(c);
+                for (const Json& l : *p->node) linker.Listener(l, *event, c->gameObject());
+            } else if (type.kind == FieldKind::Array) {
+                ValueArray items;
+                for (const Json& e : *p->node) items.push_back(linker.Reference(e, type, type.element, c->gameObject()));
+                p->field->set(c, Value::Array(std::move(items)));
+            } else {
+                p->field->set(c, linker.Reference(*p->node, type, type.kind, c->gameObject()));
+            }
+        } catch (const std::exception& e) {
+            error = p->where + ": " + e.what();
+            return false;
+        }
+    }
+    pending.clear();
+    documents.clear();
+    return true;
+}
+
+namespace {
+BuiltScene Build(const std::function<void(Loader&)>& run, std::string sceneName, int buildIndex,
+                 const SceneBuildOptions& options) {
+    BuiltScene out;
+    out.scene = std::make_unique<Scene>(std::move(sceneName), buildIndex);
+    Loader loader(out, options);
+    try {
+        run(loader);
+    } catch (const std::exception& e) {
+        out.error = e.what();
+        out.scene.reset();
+        out.pending.clear();
+    }
+    return out;
+}
+}  // namespace
+
+BuiltScene BuildSceneFromFile(const fs::path& file, std::string sceneName, int buildIndex,
+                              const SceneBuildOptions& options) {
+    const fs::path root = options.root.empty() ? file.parent_path() : options.root;
+    std::error_code ec;
+    const std::string label = fs::relative(file, root, ec).generic_string();
+    return Build(
+        [&](Loader& loader) {
+            std::ifstream in(file, std::ios::binary);
+            if (!in) throw LoadError(fmt::format("{}: cannot read the file", label.empty() ? file.string() : label));
+            std::stringstream ss;
+            ss << in.rdbuf();
+            loader.LoadTopLevel(ss.str(), label.empty() ? file.string() : label, file);
+        },
+        std::move(sceneName), buildIndex, options);
+}
+
+BuiltScene BuildSceneFromText(const std::string& text, const std::string& fileLabel, std::string sceneName,
+                              const SceneBuildOptions& options) {
+    return Build([&](Loader& loader) { loader.LoadTopLevel(text, fileLabel, options.root / fileLabel); },
+                 std::move(sceneName), -1, options);
+}
+
+}  // namespace tb

@@ -1,0 +1,65 @@
+#pragma once
+// Scene files: JSON (comments allowed) describing objects with children, tags, layers, active
+// flags, transforms and components with their fields.
+//
+//   { "templates": { "LevelButton": { "name": "Level${n}", "components": [...] } },
+//     "objects": [
+//       { "name": "Canvas", "layer": 5, "position": [0, 0, 0], "rotation": [0, 90, 0],
+//         "components": [ { "type": "GoToMain", "SceneName": "Main_menu",
+//                           "LoadingSlider": "/Canvas/Bar" } ],
+//         "children": [ { "template": "LevelButton", "args": { "n": 3 } } ] },
+//       { "include": "common/hud.json" } ] }
+//
+// References are paths: "/Root/Child" (this scene, then the persistent one), "./Child" or
+// "../Sibling" (from the object holding the component), "path:Type" for a component. A
+// template instance copies the template, replaces "${name}" in its strings by its args, and
+// lets its own keys replace the template's. An include inserts another file's objects.
+//
+// Building runs without touching the world (a worker thread may do it); linking the
+// references runs on the main thread, just before the scene goes live.
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/scene/JsonDocument.h"
+#include "platform/scene/Scene.h"
+
+namespace tb {
+
+class World;
+
+class BuiltScene {
+public:
+    BuiltScene();
+    ~BuiltScene();
+    BuiltScene(BuiltScene&&) noexcept;
+    BuiltScene& operator=(BuiltScene&&) noexcept;
+
+    std::unique_ptr<Scene> scene;
+    std::string error;  // empty when it built
+    bool ok() const { return error.empty() && scene != nullptr; }
+
+    // Resolves references against the new scene and `world`'s persistent scene. On failure
+    // sets `error` and leaves the world untouched.
+    bool Link(World& world);
+
+    struct Pending;
+    std::vector<std::unique_ptr<Pending>> pending;
+    std::vector<std::unique_ptr<Json>> documents;  // the link reads field values from them
+    PositionTable positions;
+};
+
+struct SceneBuildOptions {
+    std::filesystem::path root;          // folder that includes may not leave
+    std::atomic<float>* progress = nullptr;  // 0 to 1 while building
+};
+
+BuiltScene BuildSceneFromFile(const std::filesystem::path& file, std::string sceneName, int buildIndex,
+                              const SceneBuildOptions& options);
+BuiltScene BuildSceneFromText(const std::string& text, const std::string& fileLabel, std::string sceneName,
+                              const SceneBuildOptions& options);
+
+}  // namespace tb

@@ -1,0 +1,83 @@
+#pragma once
+// Scene registry and loading. Index 0 is the boot scene; an entry may have several names
+// ("Gameplay" and "GamePlay" are one scene). A load at once switches at the end of the frame;
+// a background load parses and builds on a worker thread, reports progress 0 to 0.9, and
+// switches at the end of the frame in which it first reports ready. A scene that fails to
+// load writes one log line and never half-replaces the current one.
+#include <atomic>
+#include <filesystem>
+#include <future>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/scene/SceneLoader.h"
+#include "platform/scene/World.h"
+
+namespace tb {
+
+struct SceneEntry {
+    std::vector<std::string> names;  // the first is the scene's own name
+    std::filesystem::path file;
+};
+
+class AsyncOperation {
+public:
+    float progress() const { return m_progress; }
+    bool isDone() const { return m_done; }
+
+private:
+    friend class SceneManager;
+    float m_progress = 0;
+    bool m_done = false;
+    bool m_switchQueued = false;
+    std::shared_ptr<std::atomic<float>> m_building;
+    std::future<BuiltScene> m_result;
+};
+
+class SceneManager : public EngineSystem {
+public:
+    // Reads `scenesDir`/registry.json. Throws with a clear message when it is bad.
+    SceneManager(World& world, std::filesystem::path scenesDir);
+    ~SceneManager() override;
+
+    static SceneManager& Get();
+
+    const SceneEntry* Entry(std::string_view name) const;
+    const SceneEntry* Entry(int index) const;
+    int IndexOf(std::string_view name) const;
+    const std::vector<SceneEntry>& entries() const { return m_entries; }
+    const std::filesystem::path& scenesDir() const { return m_dir; }
+
+    // Loads now (used at start-up); false and a log line on failure.
+    bool LoadNow(std::string_view name);
+    bool LoadNow(int index);
+    // Switches at the end of this frame; false for an unknown scene.
+    bool LoadScene(std::string_view name);
+    bool LoadScene(int index);
+    // nullptr when no scene has that name.
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
+
+    // Headless runs wait for each background load at the next frame, so runs repeat exactly.
+    void SetDeterministic(bool on) { m_deterministic = on; }
+    // True when `name` names the active scene (any of its names).
+    bool IsActive(std::string_view name) const;
+
+    void BeginFrame() override;
+    void EndFrame() override;
+
+private:
+    BuiltScene Build(const SceneEntry& entry, int index, std::atomic<float>* progress) const;
+    bool Install(BuiltScene built, bool atOnce);
+
+    World& m_world;
+    std::filesystem::path m_dir;
+    std::vector<SceneEntry> m_entries;
+    int m_pendingIndex = -1;
+    std::vector<std::shared_ptr<AsyncOperation>> m_loads;
+    bool m_deterministic = false;
+    SceneManager* m_previous = nullptr;
+};
+
+}  // namespace tb

@@ -1,0 +1,114 @@
+#include "platform/scene/Transform.h"
+
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/scene/GameObject.h"
+
+namespace tb {
+
+namespace {
+float Wrap360(float degrees) {
+    float d = std::fmod(degrees, 360.0f);
+    if (d < 0) d += 360.0f;
+    if (d >= 359.9995f) d = 0.0f;  // keeps -0.0001 from reading as 359.9999
+    return d;
+}
+}  // namespace
+
+glm::quat EulerToQuat(const glm::vec3& e) {
+    const glm::vec3 r = glm::radians(e);
+    const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
+    const glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
+    const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    return qy * qx * qz;  // z first, then x, then y
+}
+
+glm::vec3 QuatToEuler(const glm::quat& qIn) {
+    const glm::quat q = glm::normalize(qIn);
+    const glm::mat3 m = glm::mat3_cast(q);
+    // m = Ry * Rx * Rz; m[col][row]. Row 1, column 2 holds -sin(x).
+    const float sx = glm::clamp(-m[2][1], -1.0f, 1.0f);
+    float x = std::asin(sx), y, z;
+    if (std::abs(sx) < 0.9999f) {
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    } else {  // gimbal lock: fold z into y
+        y = std::atan2(-m[0][2], m[0][0]);
+        z = 0.0f;
+    }
+    return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
+}
+
+Transform* Transform::parent() const {
+    GameObject* p = m_owner.parent();
+    return p ? &p->transform() : nullptr;
+}
+
+glm::mat4 Transform::localToWorldMatrix() const {
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), m_localPosition) * glm::mat4_cast(m_localRotation) *
+                      glm::scale(glm::mat4(1.0f), m_localScale);
+    const Transform* p = parent();
+    return p ? p->localToWorldMatrix() * local : local;
+}
+
+glm::vec3 Transform::position() const {
+    const Transform* p = parent();
+    return p ? glm::vec3(p->localToWorldMatrix() * glm::vec4(m_localPosition, 1.0f)) : m_localPosition;
+}
+
+glm::quat Transform::rotation() const {
+    const Transform* p = parent();
+    return p ? glm::normalize(p->rotation() * m_localRotation) : m_localRotation;
+}
+
+glm::vec3 Transform::lossyScale() const {
+    const Transform* p = parent();
+    return p ? p->lossyScale() * m_localScale : m_localScale;
+}
+
+void Transform::SetPosition(const glm::vec3& world) {
+    const Transform* p = parent();
+    m_localPosition = p ? glm::vec3(p->worldToLocalMatrix() * glm::vec4(world, 1.0f)) : world;
+}
+
+void Transform::SetRotation(const glm::quat& world) {
+    const Transform* p = parent();
+    m_localRotation = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
+}
+
+void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
+    SetPosition(p);
+    SetRotation(q);
+}
+
+void Transform::Translate(const glm::vec3& delta, Space space) {
+    SetPosition(position() + (space == Space::Self ? rotation() * delta : delta));
+}
+
+void Transform::Rotate(const glm::vec3& eulerDegrees, Space space) {
+    const glm::quat q = EulerToQuat(eulerDegrees);
+    if (space == Space::Self)
+        m_localRotation = glm::normalize(m_localRotation * q);
+    else
+        SetRotation(q * rotation());
+}
+
+void Transform::Rotate(const glm::vec3& axis, float degrees, Space space) {
+    const glm::quat q = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+    if (space == Space::Self)
+        m_localRotation = glm::normalize(m_localRotation * q);
+    else
+        SetRotation(q * rotation());
+}
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
+    return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1.0f));
+}
+
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
+    return glm::vec3(worldToLocalMatrix() * glm::vec4(p, 1.0f));
+}
+
+}  // namespace tb

@@ -1,0 +1,483 @@
+#include "platform/scene/World.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "platform/log/Log.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/TypeInfo.h"
+#include "platform/time/Time.h"
+
+namespace tb {
+
+namespace {
+World* g_current = nullptr;
+
+bool ByPhaseOrder(const Component* a, const Component* b) {
+    int oa = a->type().executionOrder, ob = b->type().executionOrder;
+    if (oa != ob) return oa < ob;
+    return false;  // stable sort keeps scene order
+}
+}  // namespace
+
+World::World()
+    : m_active(std::make_unique<Scene>("Untitled")), m_persistent(std::make_unique<Scene>("DontDestroyOnLoad")) {
+    m_previous = g_current;
+    g_current = this;
+}
+
+World::~World() {
+    UnloadScene(*m_active);
+    UnloadScene(*m_persistent);
+    for (Running& r : m_coroutines)
+        if (r.root) r.root.destroy();
+    m_coroutines.clear();
+    m_active.reset();
+    m_persistent.reset();
+    g_current = m_previous;
+}
+
+World& World::Current() {
+    if (!g_current) throw std::logic_error("no world is running");
+    return *g_current;
+}
+
+World* World::TryCurrent() { return g_current; }
+
+void World::AddSystem(EngineSystem* system) { m_systems.push_back(system); }
+void World::RemoveSystem(EngineSystem* system) { std::erase(m_systems, system); }
+
+void World::ReportException(Component& c, std::string_view callback, std::string_view what) {
+    Log::Write(fmt::format("Exception in {}.{} on {}: {}", c.typeName(), callback,
+                           c.m_object ? c.m_object->Path() : std::string("?"), what));
+}
+
+// --- frame ------------------------------------------------------------------------------
+
+void World::Frame(double unscaledDelta) {
+    const int steps = Time::BeginFrame(unscaledDelta);
+    for (EngineSystem* s : m_systems) s->BeginFrame();
+    RunPendingStarts();
+    for (int i = 0; i < steps; ++i) {
+        Time::BeginFixedStep();
+        m_fixed.ForEach([this](Component& c) { Guard(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
+        for (EngineSystem* s : m_systems) s->PhysicsStep();
+        Time::EndFixedStep();
+    }
+    RunPendingStarts();
+    m_update.ForEach([this](Component& c) { Guard(c, "Update", [&] { c.Update(); }); });
+    RunCoroutines(false);
+    RunInvokes();
+    m_late.ForEach([this](Component& c) { Guard(c, "LateUpdate", [&] { c.LateUpdate(); }); });
+    for (EngineSystem* s : m_systems) s->Render();
+    RunCoroutines(true);
+    FlushDestroys();
+    for (EngineSystem* s : m_systems) s->EndFrame();
+    if (m_pendingScene) SwitchScene(std::move(m_pendingScene));
+}
+
+// --- scenes -----------------------------------------------------------------------------
+
+void World::QueueSceneSwitch(std::unique_ptr<Scene> next) { m_pendingScene = std::move(next); }
+
+void World::SwitchScene(std::unique_ptr<Scene> next) {
+    UnloadScene(*m_active);
+    m_active = std::move(next);
+    std::vector<Component*> waking;
+    // Attach every root first and wake them together, so every Awake runs before any Start.
+    std::vector<GameObject*> roots;
+    for (const auto& root : m_active->roots()) roots.push_back(root.get());
+    for (GameObject* root : roots) {
+        std::vector<GameObject*> stack{root};
+        while (!stack.empty()) {
+            GameObject* o = stack.back();
+            stack.pop_back();
+            o->m_scene = m_active.get();
+            for (const auto& c : o->m_components) c->m_order = m_nextOrder++;
+            for (auto it = o->m_children.rbegin(); it != o->m_children.rend(); ++it) stack.push_back(it->get());
+        }
+    }
+    for (GameObject* root : roots) CollectTree(*root, true, waking);
+    Wake(waking);
+}
+
+void World::UnloadScene(Scene& scene) {
+    for (EngineSystem* s : m_systems) s->SceneUnloading(scene);
+    std::vector<Component*> all;
+    for (const auto& root : scene.roots()) CollectTree(*root, false, all);
+    for (Component* c : all)
+        if (c->m_onEnableCalled) BecameDead(*c);
+    for (Component* c : all) {
+        StopCoroutines(*c);
+        CancelInvokes(*c);
+        if (c->m_awoken) Guard(*c, "OnDestroy", [&] { c->OnDestroy(); });
+    }
+    while (!scene.roots().empty()) scene.TakeRoot(*scene.roots().back());
+}
+
+void World::MakePersistent(GameObject& object) {
+    GameObject* root = &object;
+    while (root->parent()) root = root->parent();
+    if (root->scene() == m_persistent.get() || !root->scene()) return;
+    std::unique_ptr<GameObject> taken = root->scene()->TakeRoot(*root);
+    if (!taken) return;
+    GameObject& moved = m_persistent->AddRoot(std::move(taken));
+    std::vector<GameObject*> stack{&moved};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        o->m_scene = m_persistent.get();
+        for (const auto& child : o->m_children) stack.push_back(child.get());
+    }
+}
+
+GameObject* World::Find(std::string_view path) const {
+    if (GameObject* o = m_active->Find(path)) return o;
+    return m_persistent->Find(path);
+}
+
+std::vector<Component*> World::FindAll(const TypeInfo& type) const {
+    std::vector<Component*> all, out;
+    for (const Scene* scene : {m_active.get(), m_persistent.get()})
+        for (const auto& root : scene->roots()) CollectTree(*root, true, all);
+    for (Component* c : all)
+        if (c->isActiveAndEnabled() && !c->m_destroyQueued && type.isInstance(c)) out.push_back(c);
+    return out;
+}
+
+Component* World::LiveComponent(const TypeInfo& type) const {
+    if (type.liveInstance) return type.liveInstance();
+    std::vector<Component*> live = FindAll(type);
+    return live.empty() ? nullptr : live.front();
+}
+
+// --- lifecycle --------------------------------------------------------------------------
+
+void World::CollectTree(GameObject& root, bool activeOnly, std::vector<Component*>& out) const {
+    if (activeOnly && !root.m_activeSelf) return;
+    for (const auto& c : root.m_components) out.push_back(c.get());
+    for (const auto& child : root.m_children) CollectTree(*child, activeOnly, out);
+}
+
+void World::AttachTree(GameObject& root) {
+    std::vector<GameObject*> stack{&root};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        o->m_scene = root.m_scene;
+        for (const auto& c : o->m_components) c->m_order = m_nextOrder++;
+        for (auto it = o->m_children.rbegin(); it != o->m_children.rend(); ++it) stack.push_back(it->get());
+    }
+    if (root.activeInHierarchy()) Activated(root);
+}
+
+void World::Activated(GameObject& object) {
+    std::vector<Component*> waking;
+    CollectTree(object, true, waking);
+    Wake(waking);
+}
+
+void World::Wake(std::vector<Component*>& components) {
+    std::stable_sort(components.begin(), components.end(), ByPhaseOrder);
+    std::vector<Ref<Component>> refs(components.begin(), components.end());
+    for (const Ref<Component>& ref : refs) {
+        Component* c = ref.get();
+        // An earlier Awake may have deactivated or destroyed this one.
+        if (!c || c->m_destroyQueued || !c->m_object->activeInHierarchy()) continue;
+        if (!c->m_awoken) {
+            c->m_awoken = true;
+            Guard(*c, "Awake", [&] { c->Awake(); });
+        }
+        if (ref && c->m_enabled && !c->m_onEnableCalled && c->m_object->activeInHierarchy()) BecameLive(*c);
+    }
+}
+
+void World::BecameLive(Component& c) {
+    c.m_onEnableCalled = true;
+    Guard(c, "OnEnable", [&] { c.OnEnable(); });
+    if (!c.m_onEnableCalled) return;  // OnEnable disabled it again
+    if (!c.m_started) {
+        if (!c.m_startQueued) {
+            c.m_startQueued = true;
+            m_pendingStarts.emplace_back(&c);
+        }
+        return;
+    }
+    if (c.type().hasFixedUpdate) m_fixed.Add(&c);
+    if (c.type().hasUpdate) m_update.Add(&c);
+    if (c.type().hasLateUpdate) m_late.Add(&c);
+}
+
+void World::Unlist(Component& c) {
+    m_fixed.Remove(&c);
+    m_update.Remove(&c);
+    m_late.Remove(&c);
+}
+
+void World::BecameDead(Component& c) {
+    c.m_onEnableCalled = false;
+    Unlist(c);
+    Guard(c, "OnDisable", [&] { c.OnDisable(); });
+}
+
+void World::Deactivated(GameObject& object) {
+    std::vector<Component*> all;
+    CollectTree(object, false, all);
+    std::vector<Ref<Component>> refs(all.begin(), all.end());
+    for (const Ref<Component>& ref : refs) {
+        Component* c = ref.get();
+        if (!c) continue;
+        StopCoroutines(*c);
+        if (c->m_onEnableCalled && !c->m_object->activeInHierarchy()) BecameDead(*c);
+    }
+}
+
+void World::EnabledChanged(Component& c) {
+    if (c.m_enabled && !c.m_onEnableCalled)
+        BecameLive(c);
+    else if (!c.m_enabled && c.m_onEnableCalled)
+        BecameDead(c);
+}
+
+void World::ComponentAdded(Component& c) {
+    c.m_order = m_nextOrder++;
+    if (!c.m_object->activeInHierarchy()) return;
+    std::vector<Component*> one{&c};
+    Wake(one);
+}
+
+void World::RunPendingStarts() {
+    while (!m_pendingStarts.empty()) {
+        std::vector<Ref<Component>> batch;
+        batch.swap(m_pendingStarts);
+        std::stable_sort(batch.begin(), batch.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
+            if (!a.get() || !b.get()) return false;
+            int oa = a->type().executionOrder, ob = b->type().executionOrder;
+            return oa != ob ? oa < ob : a->m_order < b->m_order;
+        });
+        for (const Ref<Component>& ref : batch) {
+            Component* c = ref.get();
+            if (!c) continue;
+            c->m_startQueued = false;
+            if (c->m_started || !c->m_onEnableCalled || c->m_destroyQueued) continue;
+            c->m_started = true;
+            Guard(*c, "Start", [&] { c->Start(); });
+            if (ref && c->m_onEnableCalled) {
+                if (c->type().hasFixedUpdate) m_fixed.Add(c);
+                if (c->type().hasUpdate) m_update.Add(c);
+                if (c->type().hasLateUpdate) m_late.Add(c);
+            }
+        }
+    }
+}
+
+// --- destruction ------------------------------------------------------------------------
+
+void World::QueueDestroy(GameObject& object) {
+    if (object.m_destroyQueued) return;
+    object.m_destroyQueued = true;
+    m_destroyObjects.emplace_back(&object);
+}
+
+void World::QueueDestroy(Component& c) {
+    if (c.m_destroyQueued) return;
+    c.m_destroyQueued = true;
+    m_destroyComponents.emplace_back(&c);
+}
+
+void World::FlushDestroys() {
+    // Destroy callbacks may queue more; they wait for the next pass of this loop.
+    while (!m_destroyObjects.empty() || !m_destroyComponents.empty()) {
+        std::vector<Ref<Component>> comps;
+        comps.swap(m_destroyComponents);
+        for (const Ref<Component>& c : comps)
+            if (c) DestroyNow(*c);
+        std::vector<Ref<GameObject>> objs;
+        objs.swap(m_destroyObjects);
+        for (const Ref<GameObject>& o : objs)
+            if (o) DestroyNow(*o);
+    }
+}
+
+void World::DestroyNow(Component& c) {
+    if (c.m_onEnableCalled) BecameDead(c);
+    StopCoroutines(c);
+    CancelInvokes(c);
+    if (c.m_awoken) Guard(c, "OnDestroy", [&] { c.OnDestroy(); });
+    auto& list = c.m_object->m_components;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
+    if (it != list.end()) list.erase(it);
+}
+
+void World::DestroyNow(GameObject& object) {
+    std::vector<Component*> all;
+    CollectTree(object, false, all);
+    for (Component* c : all)
+        if (c->m_onEnableCalled) BecameDead(*c);
+    for (Component* c : all) {
+        StopCoroutines(*c);
+        CancelInvokes(*c);
+        if (c->m_awoken) Guard(*c, "OnDestroy", [&] { c->OnDestroy(); });
+    }
+    if (GameObject* parent = object.m_parent) {
+        auto& siblings = parent->m_children;
+        auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &object; });
+        if (it != siblings.end()) siblings.erase(it);
+    } else if (object.m_scene) {
+        object.m_scene->TakeRoot(object);  // the returned owner deletes it here
+    }
+}
+
+// --- timed sequences --------------------------------------------------------------------
+
+void World::StartCoroutine(Component& owner, Task task) {
+    if (!task.valid()) return;
+    if (!owner.m_object->activeInHierarchy()) {
+        Log::Write(fmt::format("Coroutine of {} on {} not started: the object is inactive", owner.typeName(),
+                               owner.m_object->Path()));
+        return;
+    }
+    m_coroutines.push_back(Running{Ref<Component>(&owner), task.Release(), false});
+    // The vector may grow while the sequence runs: step a copy, then find the entry by handle.
+    // Finished entries are blanked, not erased, so a pass over the list keeps its indices.
+    Running running = m_coroutines.back();
+    const bool alive = StepCoroutine(running);
+    if (!alive || running.stopRequested) {
+        auto it = std::find_if(m_coroutines.begin(), m_coroutines.end(),
+                               [&](const Running& r) { return r.root == running.root; });
+        if (it != m_coroutines.end()) it->root = {};
+        running.root.destroy();
+    }
+}
+
+bool World::IsDue(const Task::promise_type& p, bool endOfFrame) const {
+    switch (p.wait) {
+        case WaitKind::None: return true;
+        case WaitKind::Seconds: return !endOfFrame && p.frame < Time::frameCount() && Time::time() >= p.resumeAt;
+        case WaitKind::NextFrame: return !endOfFrame && p.frame < Time::frameCount();
+        case WaitKind::EndOfFrame: return endOfFrame && p.frame <= Time::frameCount();
+    }
+    return false;
+}
+
+bool World::IsRunning(const Running& r) const {
+    return std::any_of(m_resumingStack.begin(), m_resumingStack.end(),
+                       [&](const Running* x) { return x->root == r.root; });
+}
+
+bool World::StepCoroutine(Running& r) {
+    m_resumingStack.push_back(&r);
+    bool alive = true;
+    while (true) {
+        Task::Handle leaf = r.root;
+        while (leaf.promise().child) leaf = leaf.promise().child;
+        if (leaf.done()) {
+            if (leaf == r.root) {
+                if (leaf.promise().error) {
+                    try {
+                        std::rethrow_exception(leaf.promise().error);
+                    } catch (const std::exception& e) {
+                        if (r.owner) ReportException(*r.owner, "coroutine", e.what());
+                    } catch (...) {
+                        if (r.owner) ReportException(*r.owner, "coroutine", "unknown exception");
+                    }
+                }
+                alive = false;
+                break;
+            }
+            Task::Handle parent = leaf.promise().parent;
+            parent.promise().child = {};
+            parent.resume();  // its await_resume frees the finished child
+            if (r.stopRequested) break;
+            continue;
+        }
+        if (leaf.promise().wait != WaitKind::None) break;
+        leaf.resume();
+        if (r.stopRequested) break;
+    }
+    m_resumingStack.pop_back();
+    return alive;
+}
+
+void World::RunCoroutines(bool endOfFrame) {
+    const std::size_t n = m_coroutines.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!m_coroutines[i].root) continue;
+        if (!m_coroutines[i].owner) {
+            m_coroutines[i].root.destroy();
+            m_coroutines[i].root = {};
+            continue;
+        }
+        Task::Handle leaf = m_coroutines[i].root;
+        while (leaf.promise().child) leaf = leaf.promise().child;
+        if (!IsDue(leaf.promise(), endOfFrame)) continue;
+        leaf.promise().wait = WaitKind::None;
+        Running running = m_coroutines[i];
+        const bool alive = StepCoroutine(running);
+        // The vector may have grown during the step: find the entry again by index.
+        if (!alive || running.stopRequested || m_coroutines[i].stopRequested) {
+            m_coroutines[i].root = {};
+            running.root.destroy();
+        }
+    }
+    std::erase_if(m_coroutines, [](const Running& r) { return !r.root; });
+}
+
+void World::StopCoroutines(Component& owner) {
+    for (Running& r : m_coroutines) {
+        if (!r.root || r.owner.get() != &owner) continue;
+        if (IsRunning(r)) {
+            // It is executing right now: free it once it suspends.
+            r.stopRequested = true;
+            for (Running* x : m_resumingStack)
+                if (x->root == r.root) x->stopRequested = true;
+            continue;
+        }
+        r.root.destroy();
+        r.root = {};
+    }
+}
+
+std::size_t World::runningCoroutines() const {
+    return static_cast<std::size_t>(std::count_if(m_coroutines.begin(), m_coroutines.end(),
+                                                  [](const Running& r) { return r.root && !r.stopRequested; }));
+}
+
+// --- delayed calls ----------------------------------------------------------------------
+
+void World::Invoke(Component& target, std::string_view operation, double delay) {
+    m_invokes.push_back({Ref<Component>(&target), std::string(operation), Time::time() + delay, Time::frameCount(),
+                         m_invokeSeq++});
+}
+
+void World::CancelInvokes(Component& target) {
+    std::erase_if(m_invokes, [&](const PendingInvoke& p) { return p.target.get() == &target || !p.target; });
+}
+
+void World::RunInvokes() {
+    std::vector<PendingInvoke> due;
+    for (auto it = m_invokes.begin(); it != m_invokes.end();) {
+        if (it->frame < Time::frameCount() && Time::time() >= it->due) {
+            due.push_back(std::move(*it));
+            it = m_invokes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::stable_sort(due.begin(), due.end(), [](const PendingInvoke& a, const PendingInvoke& b) {
+        return a.due != b.due ? a.due < b.due : a.seq < b.seq;
+    });
+    for (PendingInvoke& p : due) {
+        Component* c = p.target.get();
+        if (!c) continue;
+        const OpInfo* op = c->type().FindOp(p.operation, ArgKind::None);
+        if (!op) {
+            Log::Write(fmt::format("Invoke: {} has no operation {}", c->typeName(), p.operation));
+            continue;
+        }
+        Guard(*c, p.operation, [&] { op->call(*c, Value()); });
+    }
+}
+
+}  // namespace tb
