@@ -8,7 +8,13 @@ if(expect_line)
   string(REGEX REPLACE "^# expect-exit: " "" expected "${expect_line}")
 endif()
 file(STRINGS ${SCRIPT} expect_out REGEX "^# expect-output: .*$")
-execute_process(COMMAND ${BIN} --headless --data-dir ${DATA} --script ${SCRIPT}
+# Scripts marked "# assets: test-content" run against the engine's test scenes.
+file(STRINGS ${SCRIPT} test_content REGEX "^# assets: test-content$")
+set(extra)
+if(test_content)
+  set(extra --assets ${CONTENT})
+endif()
+execute_process(COMMAND ${BIN} --headless --data-dir ${DATA} --script ${SCRIPT} ${extra}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message("${out}${err}")
 if(NOT rc STREQUAL expected)

@@ -1,0 +1,37 @@
+#include "driving/VehicleDressing.h"
+
+#include "platform/log/Log.h"
+#include "platform/time/Time.h"
+
+namespace tb {
+
+void FlagRotation::Reflect(TypeBuilder<FlagRotation>& t) {
+    t.Field("rotateSpeed", &FlagRotation::rotateSpeed);
+    t.Field("yAngle", &FlagRotation::yAngle);
+}
+
+void FlagRotation::Update() { transform().Rotate(glm::vec3(0, yAngle + rotateSpeed * Time::deltaTime(), 0)); }
+
+void RotationLock::Reflect(TypeBuilder<RotationLock>& t) { t.Field("LockedRotation", &RotationLock::LockedRotation); }
+void RotationLock::Start() { LockedRotation = transform().rotation(); }
+void RotationLock::Update() { transform().SetRotation(LockedRotation); }
+
+void onDis::OnEnable() { Log::Write("Enabled"); }
+void onDis::OnDisable() { Log::Write("Disabled"); }
+void CheckingDisable::OnEnable() { Log::Write("Enable"); }
+void CheckingDisable::OnDisable() { Log::Write("Disable"); }
+
+void ModeManager::Reflect(TypeBuilder<ModeManager>& t) {
+    t.Field("LeftMirror", &ModeManager::LeftMirror);
+    t.Field("RightMirror", &ModeManager::RightMirror);
+    t.Op("ShopIntraction", &ModeManager::ShopIntraction);
+}
+
+TB_REGISTER_COMPONENT(FlagRotation)
+TB_REGISTER_COMPONENT(RotationLock)
+TB_REGISTER_COMPONENT(onDis)
+TB_REGISTER_COMPONENT(CheckingDisable)
+TB_REGISTER_COMPONENT(ModeManager)
+TB_REGISTER_COMPONENT(Dash)
+
+}  // namespace tb

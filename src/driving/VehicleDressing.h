@@ -1,0 +1,55 @@
+#pragma once
+// Small components that dress a vehicle and its surroundings: spinning flags, objects that keep
+// their world rotation, and markers used while debugging.
+#include "platform/scene/GameObject.h"
+#include "platform/scene/TypeInfo.h"
+
+namespace tb {
+
+// Spins its object about its own y axis.
+class FlagRotation : public Component {
+    TB_COMPONENT_TYPE(FlagRotation)
+public:
+    float rotateSpeed = 100;
+    float yAngle = 0;
+    static void Reflect(TypeBuilder<FlagRotation>& t);
+    void Update() override;
+};
+
+// Holds its object's world rotation at what it was when the scene started.
+class RotationLock : public Component {
+    TB_COMPONENT_TYPE(RotationLock)
+public:
+    glm::quat LockedRotation{1, 0, 0, 0};
+    static void Reflect(TypeBuilder<RotationLock>& t);
+    void Start() override;
+    void Update() override;
+};
+
+class onDis : public Component {
+    TB_COMPONENT_TYPE(onDis)
+public:
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+class CheckingDisable : public Component {
+    TB_COMPONENT_TYPE(CheckingDisable)
+public:
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+class ModeManager : public Component {
+    TB_COMPONENT_TYPE(ModeManager)
+public:
+    Ref<GameObject> LeftMirror, RightMirror;
+    static void Reflect(TypeBuilder<ModeManager>& t);
+    void ShopIntraction() {}
+};
+
+class Dash : public Component {
+    TB_COMPONENT_TYPE(Dash)
+};
+
+}  // namespace tb

@@ -1,0 +1,164 @@
+#include "platform/app/App.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+
+#include <SDL.h>
+#include <fmt/format.h>
+
+#include "platform/analytics/Analytics.h"
+#include "platform/analytics/LocalAnalytics.h"
+#include "platform/app/Application.h"
+#include "platform/app/ScenarioRunner.h"
+#include "platform/config/AppConfig.h"
+#include "platform/log/Log.h"
+#include "platform/prefs/PrefStore.h"
+#include "platform/scenario/ScenarioParser.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/time/Time.h"
+
+namespace tb {
+
+namespace fs = std::filesystem;
+
+App::App(AppOptions options) : m_options(std::move(options)) {}
+
+App::~App() {
+    m_scenes.reset();
+    m_world.reset();
+    Analytics::Use(nullptr);
+    Prefs::Use(nullptr);
+    Log::CloseFile();
+}
+
+fs::path App::DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "trailbreak";
+    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/trailbreak";
+    return fs::current_path() / "trailbreak-data";
+}
+
+fs::path App::FindContentRoot(const AppOptions& options, const char* argv0) {
+    if (!options.assetsDir.empty()) return options.assetsDir;
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec && argv0) exe = fs::absolute(argv0, ec);
+    const fs::path beside = exe.parent_path();
+    if (fs::exists(beside / "assets/scenes/registry.json", ec)) return beside;
+#ifdef TB_SOURCE_DIR
+    if (fs::exists(fs::path(TB_SOURCE_DIR) / "assets/scenes/registry.json", ec)) return TB_SOURCE_DIR;
+#endif
+    return beside;
+}
+
+bool App::Setup() {
+    m_dataDir = m_options.dataDir.empty() ? DefaultDataDir() : fs::path(m_options.dataDir);
+    std::error_code ec;
+    fs::create_directories(m_dataDir, ec);
+    ::chmod(m_dataDir.c_str(), 0700);
+    Log::OpenFile(m_dataDir / "trailbreak.log");
+    Application::SetHeadless(m_options.headless);
+    try {
+        AppConfig::Use(AppConfig::Load(m_contentRoot / "config"));
+    } catch (const std::exception& e) {
+        std::cerr << "trailbreak: " << e.what() << "\n";
+        return false;
+    }
+    m_prefs = PrefStore::Open(m_dataDir);
+    Prefs::Use(m_prefs.get());
+    m_analytics = LocalAnalytics::Open(m_dataDir);
+    Analytics::Use(m_analytics.get());
+    m_world = std::make_unique<World>();
+    try {
+        m_scenes = std::make_unique<SceneManager>(*m_world, m_contentRoot / "assets/scenes");
+    } catch (const std::exception& e) {
+        std::cerr << "trailbreak: " << e.what() << "\n";
+        return false;
+    }
+    m_scenes->SetDeterministic(m_options.headless);
+    return true;
+}
+
+bool App::StartScene(const std::string& scene) {
+    return scene.empty() ? m_scenes->LoadNow(0) : m_scenes->LoadNow(scene);
+}
+
+void App::Frame() { m_world->Frame(m_options.frameDt); }
+
+int App::RunScript() {
+    scenario::ParseResult parsed = scenario::ParseScenarioFile(m_options.script);
+    if (!parsed.Ok()) {
+        std::cerr << parsed.Error().Message() << "\n";
+        return 2;
+    }
+    ScenarioHost host;
+    host.start = [this](const std::string& scene) { return StartScene(scene.empty() ? m_options.scene : scene); };
+    host.frame = [this] { Frame(); };
+    host.frameTime = [this] { return m_options.frameDt; };
+    host.quit = [this] { return m_world->quitRequested(); };
+    return RunScenario(parsed.Script(), host);
+}
+
+int App::RunLoop() {
+    if (!StartScene(m_options.scene)) return 1;
+    if (m_options.headless) {
+        while (!m_world->quitRequested()) Frame();
+        return 0;
+    }
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::cerr << "trailbreak: cannot open a window: " << SDL_GetError() << "\n";
+        return 1;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE;
+    if (m_options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* window = SDL_CreateWindow("Trailbreak", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          m_options.windowWidth, m_options.windowHeight, flags);
+    if (!window) {
+        std::cerr << "trailbreak: cannot open a window: " << SDL_GetError() << "\n";
+        SDL_Quit();
+        return 1;
+    }
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+    auto last = std::chrono::steady_clock::now();
+    while (!m_world->quitRequested()) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            if (e.type == SDL_QUIT) m_world->RequestQuit();
+        auto now = std::chrono::steady_clock::now();
+        double dt = std::chrono::duration<double>(now - last).count();
+        last = now;
+        m_world->Frame(std::min(dt, 0.1));
+        if (renderer) {
+            SDL_SetRenderDrawColor(renderer, 120, 170, 220, 255);
+            SDL_RenderClear(renderer);
+            SDL_RenderPresent(renderer);
+        } else {
+            SDL_Delay(16);
+        }
+    }
+    if (renderer) SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}
+
+int App::Run() {
+    if (!Setup()) return 2;
+    return m_options.script.empty() ? RunLoop() : RunScript();
+}
+
+int RunTrailbreak(int argc, const char* const* argv) {
+    ParsedCommandLine cl = ParseCommandLine(argc, argv);
+    if (!cl.options) {
+        (cl.exitCode == 0 ? std::cout : std::cerr) << cl.message << "\n";
+        return cl.exitCode;
+    }
+    App app(*cl.options);
+    app.SetContentRoot(App::FindContentRoot(*cl.options, argc > 0 ? argv[0] : nullptr));
+    return app.Run();
+}
+
+}  // namespace tb

@@ -1,0 +1,49 @@
+#pragma once
+// The application: finds its folders, opens the log, preference store and analytics, builds
+// the world and the scene manager, then runs the main loop or a scenario script.
+#include <filesystem>
+#include <memory>
+
+#include "platform/app/CommandLine.h"
+
+namespace tb {
+
+class World;
+class SceneManager;
+class PrefStore;
+class AnalyticsService;
+
+class App {
+public:
+    explicit App(AppOptions options);
+    ~App();
+
+    // Returns the process exit status.
+    int Run();
+
+    // The folder holding assets/ and config/: --assets, else beside the binary once
+    // installed, else the source tree of a build-tree binary.
+    static std::filesystem::path FindContentRoot(const AppOptions& options, const char* argv0);
+    static std::filesystem::path DefaultDataDir();
+
+    void SetContentRoot(std::filesystem::path root) { m_contentRoot = std::move(root); }
+
+private:
+    bool Setup();
+    bool StartScene(const std::string& scene);
+    void Frame();
+    int RunScript();
+    int RunLoop();
+
+    AppOptions m_options;
+    std::filesystem::path m_contentRoot, m_dataDir;
+    std::unique_ptr<PrefStore> m_prefs;
+    std::unique_ptr<AnalyticsService> m_analytics;
+    std::unique_ptr<World> m_world;
+    std::unique_ptr<SceneManager> m_scenes;
+};
+
+// main(): parses the command line and runs the app.
+int RunTrailbreak(int argc, const char* const* argv);
+
+}  // namespace tb

@@ -1,0 +1,53 @@
+#include "platform/app/CommandLine.h"
+
+#include <cmath>
+#include <regex>
+
+#include <CLI/CLI.hpp>
+
+namespace tb {
+
+ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
+    CLI::App cli{"Trailbreak: off-road driving", "trailbreak"};
+    AppOptions o;
+    std::string window;
+    cli.add_flag("--headless", o.headless, "Run without a window, GL or audio device");
+    cli.add_option("--data-dir", o.dataDir, "Keep preferences, analytics and logs in DIR");
+    cli.add_option("--script", o.script, "Run a scenario script and exit with its verdict")->check(CLI::ExistingFile);
+    cli.add_option("--scene", o.scene, "Start in scene NAME instead of the boot scene");
+    cli.add_option("--frame-dt", o.frameDt, "Fixed frame time of headless runs, in seconds");
+    cli.add_option("--assets", o.assetsDir, "Folder holding assets/ and config/")->check(CLI::ExistingDirectory);
+    cli.add_option("--window", window, "Window size, WxH");
+    cli.add_flag("--fullscreen", o.fullscreen, "Start full screen");
+    cli.add_flag("--gles", o.gles, "Render with OpenGL ES 3.0");
+    ParsedCommandLine out;
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        out.message = cli.help();
+        return out;
+    } catch (const CLI::ParseError& e) {
+        out.exitCode = 2;
+        out.message = std::string("trailbreak: ") + e.what() + "\nRun with --help for more information.";
+        return out;
+    }
+    if (!std::isfinite(o.frameDt) || o.frameDt <= 0 || o.frameDt > 1) {
+        out.exitCode = 2;
+        out.message = "trailbreak: --frame-dt must be a number of seconds above 0 and at most 1";
+        return out;
+    }
+    if (!window.empty()) {
+        std::smatch m;
+        if (!std::regex_match(window, m, std::regex(R"((\d{2,5})x(\d{2,5}))"))) {
+            out.exitCode = 2;
+            out.message = "trailbreak: --window takes WIDTHxHEIGHT, for example 1280x720";
+            return out;
+        }
+        o.windowWidth = std::stoi(m[1]);
+        o.windowHeight = std::stoi(m[2]);
+    }
+    out.options = o;
+    return out;
+}
+
+}  // namespace tb
