@@ -78,9 +78,10 @@ public:
     }
     bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) override {
         std::string what = ex.what();
-        // Drop the library's "[json.exception...] parse error at line N, column M: " prefix.
-        if (auto colon = what.find(": "); colon != std::string::npos && what.find("parse error") != std::string::npos)
-            what = what.substr(colon + 2);
+        // Drop the library's "[json.exception.x.n] " tag and its own "at line N, column M: ".
+        if (what.rfind("[json.exception", 0) == 0) what = what.substr(what.find("] ") + 2);
+        if (what.rfind("parse error", 0) == 0)
+            if (auto colon = what.find(": "); colon != std::string::npos) what = what.substr(colon + 2);
         m_error = fmt::format("{}: bad JSON: {}", PosAt(position > 0 ? position - 1 : 0).ToString(), what);
         return false;
     }

@@ -405,19 +405,26 @@ public:
             if (GameObject* o = m_scene.Find(path)) return o;
             return m_world.persistentScene().Find(path);
         }
+        // Relative: "." is the holder, ".." its parent; above a root is the scene's top level.
         GameObject* current = &from;
+        bool atTop = false;
         std::size_t i = 0;
-        while (current && i <= path.size()) {
-            std::size_t slash = path.find('/', i);
-            std::string step = path.substr(i, slash == std::string::npos ? std::string::npos : slash - i);
-            if (step == "..")
+        while (true) {
+            const std::size_t slash = path.find('/', i);
+            const std::string step = path.substr(i, slash == std::string::npos ? std::string::npos : slash - i);
+            if (step == "..") {
+                if (atTop) return nullptr;
                 current = current->parent();
-            else if (!step.empty() && step != ".")
-                current = current->FindChild(step);
+                atTop = current == nullptr;
+            } else if (!step.empty() && step != ".") {
+                current = atTop ? m_scene.FindRoot(step) : current->FindChild(step);
+                atTop = false;
+                if (!current) return nullptr;
+            }
             if (slash == std::string::npos) break;
             i = slash + 1;
         }
-        return current;
+        return atTop ? nullptr : current;
     }
 
     Value Reference(const Json& j, const FieldType& type, FieldKind kind, GameObject& owner) const {
