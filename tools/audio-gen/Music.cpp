@@ -43,7 +43,8 @@ const Timbre kLeadTone{{1.0f, 0.18f, 0.06f, 0.0f, 0.0f, 0.0f}, 0.05, 1.6, 0.25, 
 void AddBar(Buffer& out, int rate, int bar) {
     const Chord& chord = kChords[static_cast<std::size_t>(bar)];
     const double start = bar * 4 * kBeat;
-    for (int midi : chord.pad) AddNote(out, rate, kPad, {start, 4 * kBeat, double(midi), 0.16f}, true);
+    for (int midi : chord.pad)
+        AddNote(out, rate, kPad, {start, 4 * kBeat, double(midi), 0.16f}, true);
     AddNote(out, rate, kBass, {start, 1.4 * kBeat, double(chord.root), 0.55f}, true);
     AddNote(out, rate, kBass, {start + 2 * kBeat, 0.9 * kBeat, double(chord.root), 0.45f}, true);
     AddNote(out, rate, kBass, {start + 3 * kBeat, 0.9 * kBeat, double(chord.fifth), 0.4f}, true);

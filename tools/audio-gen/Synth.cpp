@@ -51,13 +51,14 @@ void AddNote(Buffer& out, int rate, const Timbre& timbre, const Note& note, bool
             phase2 += kTau * hz * (1.0 + timbre.detune) * wobble / rate;
             sample = 0.5 * (sample + Partials(timbre, phase2, nyquist, hz));
         }
-        out[index % out.size()] += static_cast<float>(sample * Envelope(timbre, note, t) * note.gain);
+        const double level = Envelope(timbre, note, t) * note.gain;
+        out[index % out.size()] += static_cast<float>(sample * level);
     }
 }
 
 Buffer Noise(std::size_t count, std::uint32_t seed) {
-    // minstd_rand is fully specified by the standard; the distributions are not, so the mapping
-    // to -1..1 is done here.
+    // minstd_rand gives the same numbers on every standard library; the distributions do not,
+    // so the mapping to -1..1 is done here.
     std::minstd_rand rng(seed);
     Buffer noise(count);
     const double span = static_cast<double>(std::minstd_rand::max() - std::minstd_rand::min());
