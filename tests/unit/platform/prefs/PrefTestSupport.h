@@ -1,0 +1,73 @@
+#pragma once
+// Helpers shared by the preference-store tests: a private scratch folder, whole-file reads and
+// a raw look into a database that bypasses the store.
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace tb::test {
+
+class ScratchDir {
+public:
+    ScratchDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tb-prefs-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) m_path = pattern;
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        // Tests make folders read-only; give the owner its rights back so cleanup works.
+        for (auto it = std::filesystem::recursive_directory_iterator(m_path, ec);
+             it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+            if (it->is_directory(ec)) ::chmod(it->path().c_str(), 0700);
+        ::chmod(m_path.c_str(), 0700);
+        std::filesystem::remove_all(m_path, ec);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    const std::filesystem::path& Path() const { return m_path; }
+    std::filesystem::path operator/(const std::string& name) const { return m_path / name; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+inline std::string ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void WriteAll(const std::filesystem::path& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Runs SQL on a file directly; returns the first column of the last row, or the error text.
+inline std::string RawSql(const std::filesystem::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    std::string result;
+    if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) {
+        result = "open failed";
+    } else {
+        auto collect = [](void* out, int columns, char** values, char**) {
+            if (columns > 0) *static_cast<std::string*>(out) = values[0] ? values[0] : "NULL";
+            return 0;
+        };
+        char* error = nullptr;
+        if (sqlite3_exec(db, sql.c_str(), collect, &result, &error) != SQLITE_OK)
+            result = std::string("error: ") + (error ? error : "?");
+        sqlite3_free(error);
+    }
+    sqlite3_close(db);
+    return result;
+}
+
+inline bool RunningAsRoot() { return ::geteuid() == 0; }
+
+}  // namespace tb::test
