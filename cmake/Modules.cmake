@@ -36,8 +36,9 @@ function(tb_link_whole target)
     if(type STREQUAL "STATIC_LIBRARY")
       # Spelled as linker options: CMake refuses a library linked both whole and plainly,
       # and the layers above name these libraries plainly.
-      target_link_options(${target} PRIVATE "LINKER:--whole-archive" "$<TARGET_FILE:${lib}>"
-                                            "LINKER:--no-whole-archive")
+      # One SHELL: group per library: CMake would fold repeated plain options into one.
+      target_link_options(${target} PRIVATE
+        "SHELL:-Wl,--whole-archive $<TARGET_FILE:${lib}> -Wl,--no-whole-archive")
       add_dependencies(${target} ${lib})
     endif()
     target_link_libraries(${target} PRIVATE ${lib})
