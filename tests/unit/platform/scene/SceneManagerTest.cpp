@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "TestComponents.h"
+#include "platform/log/Log.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/time/Time.h"
+
+namespace tb::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Scenes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Time::Reset();
+        Log::SetEcho(false);
+        Log::ResetCounts();
+        dir = fs::temp_directory_path() / ("tb-scenes-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+        Write("registry.json", R"({"scenes": [
+            {"names": ["Boot"], "file": "boot.json"},
+            {"names": ["Gameplay", "GamePlay"], "file": "play.json"},
+            {"names": ["Broken"], "file": "broken.json"}]})");
+        Write("boot.json", R"({"objects": [{"name": "BootThing", "components": [{"type": "Recorder", "label": "boot"}]}]})");
+        Write("play.json", R"({"objects": [{"name": "Track", "components": [{"type": "Recorder", "label": "play"}]}]})");
+        Write("broken.json", R"({"objects": [{"name": "X", "components": [{"type": "Recorder", "hits": true}]}]})");
+        manager = std::make_unique<SceneManager>(world, dir);
+        ASSERT_TRUE(manager->LoadNow(0));
+    }
+    void TearDown() override {
+        manager.reset();
+        fs::remove_all(dir);
+    }
+    void Write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
+
+    fs::path dir;
+    World world;
+    std::unique_ptr<SceneManager> manager;
+};
+
+TEST_F(Scenes, TwoNamesLoadOneSceneAtTheEndOfTheFrame) {
+    EXPECT_TRUE(manager->IsActive("Boot"));
+    ASSERT_TRUE(manager->LoadScene("GamePlay"));
+    EXPECT_TRUE(manager->IsActive("Boot"));  // not before the frame ends
+    world.Frame(0.016);
+    EXPECT_TRUE(manager->IsActive("Gameplay"));
+    EXPECT_TRUE(manager->IsActive("GamePlay"));
+    EXPECT_EQ(world.activeScene().name(), "Gameplay");
+    EXPECT_EQ(world.Find("/BootThing"), nullptr);
+    EXPECT_NE(world.Find("/Track"), nullptr);
+}
+
+TEST_F(Scenes, ABrokenSceneLeavesTheCurrentOneRunning) {
+    EXPECT_TRUE(manager->LoadScene("Broken"));
+    world.Frame(0.016);
+    EXPECT_TRUE(manager->IsActive("Boot"));
+    EXPECT_NE(world.Find("/BootThing"), nullptr);
+    EXPECT_EQ(Log::CountContaining("broken.json:1:"), 1u);
+    EXPECT_EQ(Log::CountContaining("field hits: expected an integer, got a bool"), 1u);
+    EXPECT_FALSE(manager->LoadScene("Nowhere"));
+    EXPECT_EQ(manager->LoadSceneAsync("Nowhere"), nullptr);
+}
+
+TEST_F(Scenes, BackgroundLoadReportsReadyForOneFrameThenSwitches) {
+    manager->SetDeterministic(true);
+    auto op = manager->LoadSceneAsync("Gameplay");
+    ASSERT_NE(op, nullptr);
+    EXPECT_FLOAT_EQ(op->progress(), 0.0f);
+    EXPECT_FALSE(op->isDone());
+    world.Frame(0.016);  // ready during this frame, switched at its end
+    EXPECT_TRUE(manager->IsActive("Gameplay"));
+    world.Frame(0.016);
+    EXPECT_TRUE(op->isDone());
+}
+
+// The ready point is visible to the game's own code in the frame before the switch.
+class ProgressProbe : public Component {
+    TB_COMPONENT_TYPE(ProgressProbe)
+public:
+    static inline std::vector<float> seen;
+    std::shared_ptr<AsyncOperation> op;
+    void Update() override {
+        if (!op) op = SceneManager::Get().LoadSceneAsync("Gameplay");
+        else seen.push_back(op->progress());
+    }
+};
+TB_REGISTER_COMPONENT(ProgressProbe)
+
+TEST_F(Scenes, ProgressReachesPointNineBeforeTheSwitch) {
+    manager->SetDeterministic(true);
+    ProgressProbe::seen.clear();
+    GameObject::Create("Probe").AddComponent<ProgressProbe>();
+    for (int i = 0; i < 4; ++i) world.Frame(0.016);
+    ASSERT_FALSE(ProgressProbe::seen.empty());
+    EXPECT_FLOAT_EQ(ProgressProbe::seen.back(), 0.9f);
+    EXPECT_TRUE(manager->IsActive("Gameplay"));
+}
+
+TEST_F(Scenes, PersistentObjectsSurviveLoads) {
+    GameObject& music = GameObject::Create("Music");
+    music.AddComponent<Recorder>().label = "music";
+    GameObject::DontDestroyOnLoad(music);
+    manager->LoadScene("Gameplay");
+    world.Frame(0.016);
+    manager->LoadScene("Boot");
+    world.Frame(0.016);
+    ASSERT_NE(world.Find("/Music"), nullptr);
+    EXPECT_EQ(world.Find("/Music")->GetComponent<Recorder>()->label, "music");
+}
+
+TEST(SceneRegistry, ABadRegistryNamesTheFile) {
+    Log::SetEcho(false);
+    fs::path dir = fs::temp_directory_path() / ("tb-registry-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "registry.json") << R"({"scenes": [{"names": [], "file": "x.json"}]})";
+    World world;
+    try {
+        SceneManager manager(world, dir);
+        ADD_FAILURE() << "a bad registry was accepted";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("registry.json:1:"), std::string::npos) << e.what();
+    }
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace tb::test
