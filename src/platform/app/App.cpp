@@ -14,7 +14,10 @@
 #include "platform/analytics/LocalAnalytics.h"
 #include "platform/app/Application.h"
 #include "platform/app/ScenarioRunner.h"
+#include "platform/app/ScenarioBackends.h"
 #include "platform/config/AppConfig.h"
+#include "platform/input/Input.h"
+#include "platform/input/KeyboardFeed.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/scenario/ScenarioParser.h"
@@ -28,6 +31,7 @@ namespace fs = std::filesystem;
 App::App(AppOptions options) : m_options(std::move(options)) {}
 
 App::~App() {
+    m_input.reset();
     m_scenes.reset();
     m_world.reset();
     Analytics::Use(nullptr);
@@ -79,7 +83,28 @@ bool App::Setup() {
         return false;
     }
     m_scenes->SetDeterministic(m_options.headless);
+    m_input = std::make_unique<InputSystem>(*m_world);
+    WireScenarioBackends();
     return true;
+}
+
+void App::WireScenarioBackends() {
+    ScenarioBackends& b = Backends();
+    b.axis = [](const std::string& axis, float value) -> std::string {
+        if (!Input::IsAxisName(axis)) return "unknown axis \"" + axis + "\"";
+        InputSystem::Current()->script().axes[axis] = value;
+        return {};
+    };
+    b.key = [](const std::string& name, bool down) -> std::string {
+        Key key;
+        if (!Input::KeyFromName(name, key)) return "unknown key \"" + name + "\" (Q, E, Space or R)";
+        InputSystem::Current()->script().keys[static_cast<std::size_t>(key)] = down;
+        return {};
+    };
+    b.button = [](const std::string& name) -> std::string {
+        InputSystem::Current()->PressScriptButton(name);
+        return {};
+    };
 }
 
 bool App::StartScene(const std::string& scene) {
@@ -127,6 +152,7 @@ int App::RunLoop() {
         SDL_Event e;
         while (SDL_PollEvent(&e))
             if (e.type == SDL_QUIT) m_world->RequestQuit();
+        FeedKeyboard(m_input->keyboard());
         auto now = std::chrono::steady_clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;

@@ -12,6 +12,7 @@ class World;
 class SceneManager;
 class PrefStore;
 class AnalyticsService;
+class InputSystem;
 
 class App {
 public:
@@ -34,6 +35,7 @@ private:
     void Frame();
     int RunScript();
     int RunLoop();
+    void WireScenarioBackends();
 
     AppOptions m_options;
     std::filesystem::path m_contentRoot, m_dataDir;
@@ -41,6 +43,7 @@ private:
     std::unique_ptr<AnalyticsService> m_analytics;
     std::unique_ptr<World> m_world;
     std::unique_ptr<SceneManager> m_scenes;
+    std::unique_ptr<InputSystem> m_input;
 };
 
 // main(): parses the command line and runs the app.

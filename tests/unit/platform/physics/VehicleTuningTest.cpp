@@ -6,32 +6,47 @@
 
 namespace tb::test {
 
-TEST(VehicleProbe, Print) {
+static float Climb(float degrees, bool awd, float friction) {
     PhysicsWorld world;
-    AddFlatGround(world);
-    Offroader car = SpawnCar(world, glm::vec3(0));
-    Drive(world, car, 2.0f);
-    const WheelState ws = world.GetWheelState(car.wheels[0]);
-    std::printf("rest y %.3f comp %.3f hit %.3f %.3f %.3f vis %.3f force %.1f\n", world.GetPose(car.body).position.y,
-                ws.compression, ws.hit.point.x, ws.hit.point.y, ws.hit.point.z, ws.visualPose.position.y, ws.hit.force);
+    const glm::quat r = glm::angleAxis(glm::radians(-degrees), glm::vec3(1, 0, 0));
+    AddStaticBox(world, r * glm::vec3(0, -0.5f, 30), glm::vec3(40, 1, 80), friction, r);
+    OffroaderDesc desc;
+    desc.pose = {r * glm::vec3(0, RestHeight(), 0), r};
+    Offroader car = BuildOffroader(world, desc);
+    car.model.controls.allWheelDrive = awd;
+    car.model.controls.brake = true; car.model.controls.brakeTorque = 4000;
+    Drive(world, car, 1.0f);
+    car.model.controls.brake = false;
     car.model.controls.throttle = 1.0f;
-    for (int s = 1; s <= 5; ++s) {
-        Drive(world, car, 1.0f);
-        std::printf("t=%d speed %.2f z %.2f rpm %.1f slip %.3f\n", s, car.model.ForwardSpeed(world),
-                    world.GetPose(car.body).position.z, world.GetWheelState(car.wheels[2]).rpm,
-                    world.GetWheelState(car.wheels[2]).forwardSlip);
+    Drive(world, car, 6.0f);
+    return (glm::inverse(r) * world.GetPose(car.body).position).z;
+}
+
+TEST(VehicleProbe, Slope) {
+    for (float f : {1.0f, 0.8f}) for (float a : {24.f, 28.f, 32.f, 36.f}) {
+        std::printf("friction %.1f angle %.0f awd %.2f rwd %.2f\n", f, a, Climb(a, true, f), Climb(a, false, f));
     }
-    car.model.controls.throttle = 0.0f;
-    car.model.controls.brake = true;
-    car.model.controls.brakeTorque = car.model.settings.maxBrakeTorque;
-    for (int i = 0; i < 300; ++i) {
-        Drive(world, car, kFixedStep);
-        if (i % 10 == 0) { const WheelState w0 = world.GetWheelState(car.wheels[0]); const WheelState w2 = world.GetWheelState(car.wheels[2]);
-            std::printf("  v %.2f slipF %.3f slipR %.3f FzF %.0f FzR %.0f\n", car.model.ForwardSpeed(world), w0.forwardSlip, w2.forwardSlip, w0.hit.force, w2.hit.force); }
-        if (car.model.ForwardSpeed(world) < 0.1f) {
-            std::printf("stopped after %.2f s\n", (i + 1) * kFixedStep);
-            break;
-        }
+}
+
+static float Turn(bool abs, float friction) {
+    PhysicsWorld world;
+    AddFlatGround(world, 2000.0f, friction);
+    Offroader car = SpawnCar(world, glm::vec3(0));
+    Drive(world, car, 0.5f);
+    world.SetVelocity(car.body, glm::vec3(0, 0, 15));
+    Drive(world, car, 0.5f);
+    car.model.controls.antiLock = abs;
+    car.model.controls.brake = true; car.model.controls.brakeTorque = 4000;
+    car.model.controls.steer = -1.0f;
+    Drive(world, car, 1.5f);
+    const glm::vec3 fwd = world.GetPose(car.body).rotation * glm::vec3(0, 0, 1);
+    std::printf("  speed %.2f x %.2f\n", Speed(world, car.body), world.GetPose(car.body).position.x);
+    return glm::degrees(std::atan2(-fwd.x, fwd.z));
+}
+
+TEST(VehicleProbe, Abs) {
+    for (float f : {0.2f, 0.3f, 1.0f}) {
+        std::printf("friction %.1f yaw left abs %.1f noabs %.1f\n", f, Turn(true, f), Turn(false, f));
     }
 }
 

@@ -1,0 +1,96 @@
+#include "platform/input/Input.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tb {
+
+namespace {
+InputSystem* g_input = nullptr;
+constexpr std::string_view kAxes[] = {"Horizontal", "Vertical", "Mouse X", "Mouse Y"};
+
+float AxisOf(const InputFeed& feed, std::string_view axis) {
+    auto it = feed.axes.find(axis);
+    return it == feed.axes.end() ? 0.0f : it->second;
+}
+}  // namespace
+
+bool Input::IsAxisName(std::string_view axis) {
+    return std::find(std::begin(kAxes), std::end(kAxes), axis) != std::end(kAxes);
+}
+
+bool Input::KeyFromName(std::string_view name, Key& key) {
+    if (name == "Q") key = Key::Q;
+    else if (name == "E") key = Key::E;
+    else if (name == "Space") key = Key::Space;
+    else if (name == "R") key = Key::R;
+    else return false;
+    return true;
+}
+
+float Input::GetAxis(std::string_view axis) { return g_input ? g_input->Axis(axis) : 0.0f; }
+bool Input::GetKey(Key key) { return g_input && g_input->Key(key); }
+bool Input::GetKeyDown(Key key) { return g_input && g_input->KeyDown(key); }
+bool Input::GetButton(std::string_view button) { return g_input && g_input->Button(button); }
+bool Input::GetButtonDown(std::string_view button) { return g_input && g_input->ButtonDown(button); }
+
+InputSystem::InputSystem(World& world) : m_world(world) {
+    m_previous = g_input;
+    g_input = this;
+    m_world.AddSystem(this);
+}
+
+InputSystem::~InputSystem() {
+    m_world.RemoveSystem(this);
+    g_input = m_previous;
+}
+
+InputSystem* InputSystem::Current() { return g_input; }
+
+void InputSystem::BeginFrame() {
+    m_wasHeld = m_held;
+    m_wasButtons = m_buttons;
+    for (std::string_view axis : kAxes) {
+        // A script overrides; otherwise the stronger of touch and keyboard wins.
+        auto scripted = m_script.axes.find(axis);
+        float value = 0;
+        if (scripted != m_script.axes.end()) {
+            value = scripted->second;
+        } else {
+            float t = AxisOf(m_touch, axis), k = AxisOf(m_keyboard, axis);
+            value = std::abs(t) >= std::abs(k) ? t : k;
+        }
+        m_axes[std::string(axis)] = std::isfinite(value) ? value : 0.0f;
+    }
+    for (std::size_t i = 0; i < m_held.size(); ++i) m_held[i] = m_keyboard.keys[i] || m_touch.keys[i] || m_script.keys[i];
+    m_buttons.clear();
+    for (const InputFeed* feed : {&m_keyboard, &m_touch})
+        for (const auto& [name, down] : feed->buttons)
+            if (down) m_buttons[name] = true;
+    for (auto it = m_scriptButtonPulses.begin(); it != m_scriptButtonPulses.end();) {
+        if (it->second == 2) m_buttons[it->first] = true;
+        if (--it->second <= 0)
+            it = m_scriptButtonPulses.erase(it);
+        else
+            ++it;
+    }
+}
+
+float InputSystem::Axis(std::string_view axis) const {
+    auto it = m_axes.find(axis);
+    return it == m_axes.end() ? 0.0f : it->second;
+}
+
+bool InputSystem::Button(std::string_view name) const {
+    auto it = m_buttons.find(name);
+    return it != m_buttons.end() && it->second;
+}
+
+bool InputSystem::ButtonDown(std::string_view name) const {
+    auto now = m_buttons.find(name);
+    if (now == m_buttons.end() || !now->second) return false;
+    auto before = m_wasButtons.find(name);
+    return before == m_wasButtons.end() || !before->second;
+}
+
+}  // namespace tb
