@@ -15,6 +15,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/ScenarioRunner.h"
 #include "platform/app/ScenarioBackends.h"
+#include "platform/app/ScenarioTargets.h"
 #include "platform/config/AppConfig.h"
 #include "platform/input/Input.h"
 #include "platform/input/KeyboardFeed.h"
@@ -91,13 +92,13 @@ bool App::Setup() {
 void App::WireScenarioBackends() {
     ScenarioBackends& b = Backends();
     b.axis = [](const std::string& axis, float value) -> std::string {
-        if (!Input::IsAxisName(axis)) return "unknown axis \"" + axis + "\"";
+        if (!Input::IsAxisName(axis)) throw ScriptError("unknown axis \"" + axis + "\"");
         InputSystem::Current()->script().axes[axis] = value;
         return {};
     };
     b.key = [](const std::string& name, bool down) -> std::string {
         Key key;
-        if (!Input::KeyFromName(name, key)) return "unknown key \"" + name + "\" (Q, E, Space or R)";
+        if (!Input::KeyFromName(name, key)) throw ScriptError("unknown key \"" + name + "\" (Q, E, Space or R)");
         InputSystem::Current()->script().keys[static_cast<std::size_t>(key)] = down;
         return {};
     };

@@ -11,7 +11,8 @@ class Component;
 class GameObject;
 
 struct ScenarioBackends {
-    // Each returns an empty string on success, else the reason the line fails.
+    // Each returns an empty string on success, else the reason the line fails (exit 1); a
+    // script that cannot run (an unknown name) throws ScriptError instead (exit 2).
     std::function<std::string(GameObject& target)> press;
     std::function<std::string(GameObject& target, float value)> slide;
     std::function<std::string(const std::string& axis, float value)> axis;
