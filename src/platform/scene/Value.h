@@ -16,10 +16,8 @@ namespace tb {
 class GameObject;
 class Component;
 
-struct Color {
-    float r = 1, g = 1, b = 1, a = 1;
-    friend bool operator==(const Color&, const Color&) = default;
-};
+// Linear RGBA, 0 to 1 (the renderer names the same type).
+using Color = glm::vec4;
 
 struct LayerMask {
     std::uint32_t bits = 0;
