@@ -13,6 +13,7 @@
 #include "platform/analytics/Analytics.h"
 #include "platform/analytics/LocalAnalytics.h"
 #include "platform/app/Application.h"
+#include "platform/audio/scene/AudioSystem.h"
 #include "platform/app/ScenarioRunner.h"
 #include "platform/app/ScenarioBackends.h"
 #include "platform/app/ScenarioTargets.h"
@@ -34,6 +35,7 @@ App::App(AppOptions options) : m_options(std::move(options)) {}
 App::~App() {
     m_input.reset();
     m_scenes.reset();
+    m_audio.reset();  // sources may outlive the device; they go quiet
     m_world.reset();
     Analytics::Use(nullptr);
     Prefs::Use(nullptr);
@@ -77,6 +79,7 @@ bool App::Setup() {
     m_analytics = LocalAnalytics::Open(m_dataDir);
     Analytics::Use(m_analytics.get());
     m_world = std::make_unique<World>();
+    m_audio = std::make_unique<AudioSystem>(*m_world, m_contentRoot / "assets/audio", m_options.headless);
     try {
         m_scenes = std::make_unique<SceneManager>(*m_world, m_contentRoot / "assets/scenes");
     } catch (const std::exception& e) {

@@ -13,6 +13,7 @@ class SceneManager;
 class PrefStore;
 class AnalyticsService;
 class InputSystem;
+class AudioSystem;
 
 class App {
 public:
@@ -44,6 +45,7 @@ private:
     std::unique_ptr<World> m_world;
     std::unique_ptr<SceneManager> m_scenes;
     std::unique_ptr<InputSystem> m_input;
+    std::unique_ptr<AudioSystem> m_audio;
 };
 
 // main(): parses the command line and runs the app.

@@ -291,5 +291,10 @@ const TypeInfo& TypeOf() {
 public:                         \
     static constexpr std::string_view kTypeName = #Type;
 
+// For a class whose C++ name differs from the name scenes and scripts use.
+#define TB_COMPONENT_TYPE_NAMED(Name) \
+public:                               \
+    static constexpr std::string_view kTypeName = Name;
+
 #define TB_REGISTER_COMPONENT(Type) \
     static const ::tb::TypeInfo& tb_registered_##Type [[maybe_unused]] = ::tb::TypeOf<Type>();

@@ -1,0 +1,38 @@
+#pragma once
+// Sound for the running game: the output device (a null one headless), the clip cache over
+// assets/audio, and the per-frame update.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/scene/World.h"
+
+namespace tb {
+
+class AudioSystem : public EngineSystem {
+public:
+    AudioSystem(World& world, std::filesystem::path clipDir, bool nullDevice);
+    ~AudioSystem() override;
+    static AudioSystem* Current();
+
+    AudioDevice& device() { return m_device; }
+    // Loaded once and shared; a missing file gives a silent clip and one log line. Safe from
+    // the scene loader's worker thread.
+    std::shared_ptr<const AudioClip> Clip(const std::string& name);
+
+    void BeginFrame() override;
+
+private:
+    World& m_world;
+    std::filesystem::path m_clipDir;
+    AudioDevice m_device;
+    std::mutex m_mutex;
+    std::map<std::string, std::shared_ptr<const AudioClip>> m_clips;
+    AudioSystem* m_previous = nullptr;
+};
+
+}  // namespace tb

@@ -1,0 +1,237 @@
+#include "platform/physics/detail/WheelSet.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/constants.hpp>
+
+#include "platform/physics/detail/RayFilter.h"
+
+namespace tb::detail {
+
+namespace {
+
+constexpr float kSlipSpeedFloor = 1.0f;  // m/s: slip ratios are measured against at least this
+constexpr float kHoldSpeed = 0.5f;       // below this the tyre grips like static friction
+
+float Inertia(const WheelParams& p) { return std::max(0.5f * p.mass * p.radius * p.radius, 1e-3f); }
+
+// Tyre force over peak force for a combined slip `q` in units of the ideal slip: rising to 1
+// at the ideal slip, then falling to the sliding level.
+float SlipCurve(float q) {
+    if (q <= 1.0f) {
+        return q * (2.0f - q);
+    }
+    return 1.0f - 0.25f * std::min((q - 1.0f) / 3.0f, 1.0f);
+}
+
+// Moves `value` towards zero by at most `step`, never past it.
+float TowardZero(float value, float step) {
+    return std::abs(value) <= step ? 0.0f : value - std::copysign(step, value);
+}
+
+// An impulse may at most cancel the slip it acts on: beyond that an explicit tyre force
+// overshoots and the stiff wheel-tyre system oscillates.
+float ClampToCancel(float impulse, float cancel) {
+    return std::abs(impulse) > std::abs(cancel) ? cancel : impulse;
+}
+
+btRigidBody* MovingGround(const btCollisionObject* ground) {
+    btRigidBody* body = btRigidBody::upcast(const_cast<btCollisionObject*>(ground));
+    return body != nullptr && !body->isStaticObject() ? body : nullptr;
+}
+
+}  // namespace
+
+void WheelSet::updateAction(btCollisionWorld*, btScalar dt) {
+    BodyRec* body = m_world.bodies.Find(static_cast<std::uint32_t>(m_body));
+    if (body == nullptr || !body->rigid || body->wheels.empty()) {
+        return;
+    }
+    Frame frame;
+    frame.chassis = body->rigid.get();
+    frame.pivot = m_world.PivotTransform(*body);
+    frame.up = frame.pivot.getBasis().getColumn(1);
+    const float mass = frame.chassis->getInvMass() > 0 ? 1.0f / frame.chassis->getInvMass() : 0;
+    frame.sprungWeight =
+        mass * m_world.world.getGravity().length() / static_cast<float>(body->wheels.size());
+    frame.gravityStep = m_world.world.getGravity() * dt;
+    std::vector<WheelRec*> wheels;
+    for (WheelId id : body->wheels) {
+        wheels.push_back(m_world.wheels.Find(static_cast<std::uint32_t>(id)));
+        Cast(*wheels.back(), frame);
+    }
+    const int substeps = m_world.wheelSubsteps;
+    const float h = dt / static_cast<float>(substeps);
+    for (int s = 0; s < substeps; ++s) {
+        for (WheelRec* wheel : wheels) {
+            Substep(*wheel, frame, h);
+        }
+    }
+    for (WheelRec* wheel : wheels) {
+        Finish(*wheel, frame, dt);
+    }
+}
+
+void WheelSet::Cast(WheelRec& wheel, const Frame& frame) const {
+    const WheelParams& p = wheel.params;
+    const btVector3 top = frame.pivot * ToBt(p.centre);
+    const float reach = p.suspensionDistance + p.radius;
+    const btVector3 bottom = top - frame.up * reach;
+    const auto mask = static_cast<std::uint32_t>(
+        frame.chassis->getBroadphaseHandle()->m_collisionFilterMask);
+    // Our own filter: Bullet's vehicle raycaster reports "no hit" when a trigger is closest.
+    RayFilter ray(m_world, top, bottom, mask, false, wheel.body);
+    m_world.world.rayTest(top, bottom, ray);
+    wheel.contact = ray.hasHit() && ray.Collider() != ColliderId::None;
+    wheel.state.hit = WheelGroundHit{};
+    if (!wheel.contact) {
+        wheel.compression = 0.0f;
+        wheel.ground = nullptr;
+        return;
+    }
+    const ColliderRec& ground = *m_world.colliders.Find(static_cast<std::uint32_t>(ray.Collider()));
+    wheel.point = ray.m_hitPointWorld;
+    wheel.normal = ray.m_hitNormalWorld.normalized();
+    wheel.compression = reach * (1.0f - ray.m_closestHitFraction);
+    wheel.ground = ray.m_collisionObject;
+    wheel.groundFriction = ground.desc.friction;
+    wheel.state.hit.collider = ground.id;
+    wheel.state.hit.body = ground.body;
+    wheel.state.hit.point = ToGlm(wheel.point);
+    wheel.state.hit.normal = ToGlm(wheel.normal);
+}
+
+void WheelSet::Substep(WheelRec& wheel, const Frame& frame, float h) const {
+    const WheelParams& p = wheel.params;
+    const WheelInputs& in = wheel.inputs;
+    const float inertia = Inertia(p);
+    float& w = wheel.state.angularVelocity;
+    // Spin: motor explicitly, damping implicitly (a mud rate of 800 is far past explicit
+    // Euler's limit), then the brake, which may stop the wheel but never reverse it.
+    w = (w + h * in.motorTorque / inertia) / (1.0f + h * std::max(p.dampingRate, 0.0f) / inertia);
+    const float unbraked = w;
+    const float brakeStep = h * std::max(in.brakeTorque, 0.0f) / inertia;
+    w = TowardZero(w, brakeStep);
+    if (!wheel.contact) {
+        return;
+    }
+    btRigidBody& chassis = *frame.chassis;
+    btRigidBody* ground = MovingGround(wheel.ground);
+    const btVector3 rel = wheel.point - chassis.getCenterOfMassPosition();
+    btVector3 v = chassis.getVelocityInLocalPoint(rel);
+    if (ground != nullptr) {
+        v -= ground->getVelocityInLocalPoint(wheel.point - ground->getCenterOfMassPosition());
+    }
+    // Suspension: a spring that carries the rest load at the target position, and a damper.
+    const float rate = -v.dot(frame.up);
+    const float x = wheel.compression;
+    const float target = p.targetPosition * p.suspensionDistance;
+    const float spring = std::max(0.0f, std::min(p.spring * x,
+                                                 frame.sprungWeight + p.spring * (x - target)));
+    const float load = std::max(0.0f, spring + p.damper * rate);
+    wheel.compression = std::clamp(x + rate * h, 0.0f, p.suspensionDistance + p.radius);
+    wheel.state.hit.force = load;
+
+    const btVector3& n = wheel.normal;
+    const btQuaternion steer(frame.up, glm::radians(in.steerAngle));
+    const btVector3 heading = quatRotate(steer, frame.pivot.getBasis().getColumn(2));
+    btVector3 f = heading - n * heading.dot(n);
+    if (f.length2() < 1e-8f) {
+        return;  // the wheel stands on its face
+    }
+    f.normalize();
+    const btVector3 side = n.cross(f);
+    const float vf = v.dot(f);
+    const float vs = v.dot(side);
+
+    bool atLimit = false;
+    if (in.antiLock && std::abs(vf) > kSlipSpeedFloor) {
+        // Anti-lock: brake only down to the spin where slip reaches the ideal slip.
+        const float limit = vf * (1.0f - p.idealSlip) / p.radius;
+        const float released = vf > 0 ? std::max(w, std::min(unbraked, limit))
+                                       : std::min(w, std::max(unbraked, limit));
+        atLimit = released == limit;
+        w = released;
+    }
+    // A wheel the brake has brought to its target (stopped, or at the anti-lock limit) with
+    // capacity to spare is held there: the tyre then pushes against the whole chassis, not
+    // against the wheel's small spin inertia.
+    const float spare = (brakeStep - std::abs(unbraked - w)) * inertia;
+    const bool held = spare > 0.0f && (w == 0.0f || atLimit);
+    float kf = chassis.computeImpulseDenominator(wheel.point, f);
+    float ks = chassis.computeImpulseDenominator(wheel.point, side);
+    if (ground != nullptr) {
+        kf += ground->computeImpulseDenominator(wheel.point, f);
+        ks += ground->computeImpulseDenominator(wheel.point, side);
+    }
+    // Slip of the contact patch over the ground; the tyre force opposes it. Actions run after
+    // Bullet integrates, so a slip cancelled to exactly zero would still let the next step's
+    // gravity move the body before we act again, and a parked car would creep downhill:
+    // the slip is measured against the velocity that cancels that gravity.
+    const float ux = vf - w * p.radius + frame.gravityStep.dot(f);
+    const float uy = vs + frame.gravityStep.dot(side);
+    const float slipSpeed = std::sqrt(ux * ux + uy * uy);
+    float jx = 0.0f;
+    float jy = 0.0f;
+    if (slipSpeed > 1e-6f) {
+        const float q = slipSpeed / std::max(std::abs(vf), kSlipSpeedFloor) / p.idealSlip;
+        const float hold = std::clamp(1.0f - std::sqrt(vf * vf + vs * vs) / kHoldSpeed, 0.0f, 1.0f);
+        const float grip = std::max(SlipCurve(q), hold) * load * h * wheel.groundFriction;
+        jx = -std::max(p.forwardGrip, 0.0f) * grip * ux / slipSpeed;
+        jy = -std::max(p.sidewaysGrip, 0.0f) * grip * uy / slipSpeed;
+        const float spinTerm = held ? 0.0f : p.radius * p.radius / inertia;
+        jx = ClampToCancel(jx, -ux / (kf + spinTerm));
+        jy = ClampToCancel(jy, -uy / ks);
+    }
+    chassis.applyImpulse(n * (load * h) + f * jx, rel);
+    // Side force raised towards the centre of mass: less body roll.
+    const btVector3 sideAt = rel - frame.up * (rel.dot(frame.up) * p.rollInfluence);
+    chassis.applyImpulse(side * jy, sideAt);
+    if (ground != nullptr) {
+        ground->applyImpulse(-(n * (load * h) + f * jx + side * jy),
+                             wheel.point - ground->getCenterOfMassPosition());
+    }
+    // The tyre's push on the chassis turns the wheel the other way.
+    const float wheelImpulse = -jx * p.radius;
+    if (held) {
+        w += TowardZero(wheelImpulse, spare) / inertia;
+    } else {
+        w += wheelImpulse / inertia;
+    }
+}
+
+void WheelSet::Finish(WheelRec& wheel, const Frame& frame, float dt) const {
+    const WheelParams& p = wheel.params;
+    WheelState& s = wheel.state;
+    const float w = s.angularVelocity;
+    s.rpm = w * 60.0f / glm::two_pi<float>();
+    s.grounded = wheel.contact;
+    wheel.spinAngle = std::fmod(wheel.spinAngle + w * dt, glm::two_pi<float>());
+    const float travel = std::clamp(wheel.compression, 0.0f, p.suspensionDistance);
+    s.compression = wheel.contact ? travel : 0.0f;
+    s.forwardSlip = 0.0f;
+    s.sidewaysSlip = 0.0f;
+    if (wheel.contact) {
+        const btRigidBody& chassis = *frame.chassis;
+        btVector3 v = chassis.getVelocityInLocalPoint(wheel.point - chassis.getCenterOfMassPosition());
+        if (btRigidBody* ground = MovingGround(wheel.ground)) {
+            v -= ground->getVelocityInLocalPoint(wheel.point - ground->getCenterOfMassPosition());
+        }
+        const btQuaternion steer(frame.up, glm::radians(wheel.inputs.steerAngle));
+        const btVector3 f = quatRotate(steer, frame.pivot.getBasis().getColumn(2));
+        const btVector3 side = frame.up.cross(f);
+        const float vf = v.dot(f);
+        const float floor = std::max(std::abs(vf), kSlipSpeedFloor);
+        s.forwardSlip = (w * p.radius - vf) / floor;
+        s.sidewaysSlip = v.dot(side) / floor;
+    }
+    const glm::vec3 hub = p.centre - glm::vec3(0, 1, 0) * (p.suspensionDistance - s.compression);
+    const Pose pivot = ToPose(frame.pivot);
+    const glm::quat local = glm::angleAxis(glm::radians(wheel.inputs.steerAngle), glm::vec3(0, 1, 0)) *
+                            glm::angleAxis(wheel.spinAngle, glm::vec3(1, 0, 0));
+    s.visualPose.position = pivot.position + pivot.rotation * hub;
+    s.visualPose.rotation = pivot.rotation * local;
+}
+
+}  // namespace tb::detail

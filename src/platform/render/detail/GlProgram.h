@@ -1,0 +1,28 @@
+#pragma once
+// A linked GL program built from one of our GLSL bodies for the context's API.
+#include <string>
+
+#include "platform/render/RenderTypes.h"
+#include "platform/render/detail/Gl.h"
+
+namespace tb::detail {
+
+class GlProgram {
+public:
+    GlProgram() = default;
+    GlProgram(const GlProgram&) = delete;
+    GlProgram& operator=(const GlProgram&) = delete;
+    ~GlProgram();
+
+    // False with `error` naming `name` and the driver's log.
+    bool Build(GraphicsApi api, const char* name, const char* vertex, const char* fragment,
+               std::string& error);
+    void Use() const { glUseProgram(m_program); }
+    // -1 (which GL ignores) for a uniform the driver optimised away.
+    GLint Uniform(const char* name) const { return glGetUniformLocation(m_program, name); }
+
+private:
+    GLuint m_program = 0;
+};
+
+}  // namespace tb::detail

@@ -1,0 +1,17 @@
+#pragma once
+// GLSL bodies written once for GLSL 3.30 and GLSL ES 3.00; the version line (and ES's
+// precision lines) are put in front when a program is built.
+namespace tb::detail::shaders {
+
+extern const char* const kSceneVertex;
+extern const char* const kSceneFragment;
+extern const char* const kDepthVertex;
+extern const char* const kDepthFragment;
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+extern const char* const kParticleVertex;
+extern const char* const kParticleFragment;
+extern const char* const kUiVertex;
+extern const char* const kUiFragment;
+
+}  // namespace tb::detail::shaders

@@ -1,0 +1,269 @@
+// The default 4x4 against the figures the game is tuned to.
+#include <cmath>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "PhysicsScene.h"
+
+namespace tb::test {
+namespace {
+
+float YawLeftDegrees(const PhysicsWorld& world, BodyId body) {
+    const glm::vec3 fwd = world.GetPose(body).rotation * glm::vec3(0, 0, 1);
+    return glm::degrees(std::atan2(-fwd.x, fwd.z));
+}
+
+void Brake(Offroader& car, bool on) {
+    car.model.controls.brake = on;
+    car.model.controls.brakeTorque = on ? car.model.settings.maxBrakeTorque : 0.0f;
+}
+
+class FlatGround : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AddFlatGround(world);
+        car = SpawnCar(world, glm::vec3(0));
+        Drive(world, car, 1.0f);  // settle on the suspension
+    }
+    // Rolls the car at `speed` with its wheels turning with the ground.
+    void Launch(float speed) {
+        world.SetVelocity(car.body, glm::vec3(0, 0, speed));
+        Drive(world, car, 0.3f);
+    }
+    PhysicsWorld world;
+    Offroader car;
+};
+
+TEST_F(FlatGround, SettlesOnItsSuspensionWithAllWheelsDown) {
+    for (WheelId w : car.wheels) {
+        const WheelState s = world.GetWheelState(w);
+        EXPECT_TRUE(s.grounded);
+        EXPECT_GT(s.compression, 0.05f);
+        EXPECT_LT(s.compression, 0.28f);
+        EXPECT_NEAR(s.visualPose.position.y, 0.45f, 0.02f);  // the tyre touches the ground
+    }
+    // Parked: it stays put (its velocity reads one step of gravity's pre-payment, as the
+    // wheels act after Bullet integrates, so compare positions).
+    const glm::vec3 before = world.GetPose(car.body).position;
+    Drive(world, car, 0.5f);
+    EXPECT_LT(glm::length(world.GetPose(car.body).position - before), 0.01f);
+}
+
+TEST_F(FlatGround, FullThrottleForFiveSecondsReachesAHeavyVehiclesSpeed) {
+    car.model.controls.throttle = 1.0f;
+    Drive(world, car, 5.0f);
+    const float speed = car.model.ForwardSpeed(world);
+    EXPECT_GT(speed, 8.0f);
+    EXPECT_LT(speed, 35.0f);
+    EXPECT_NEAR(world.GetPose(car.body).position.x, 0.0f, 0.5f);  // straight on
+    EXPECT_GT(world.GetWheelState(car.wheels[2]).rpm, 0.0f);
+    // Rolling wheels: rpm matches ground speed.
+    const float rolling = speed / 0.45f * 60.0f / (2.0f * 3.14159265f);
+    EXPECT_NEAR(world.GetWheelState(car.wheels[0]).rpm, rolling, rolling * 0.05f);
+}
+
+TEST_F(FlatGround, BrakeStopsItWithinFourSecondsWithOrWithoutAntiLock) {
+    for (bool antiLock : {true, false}) {
+        SCOPED_TRACE(antiLock ? "anti-lock" : "no anti-lock");
+        car.model.controls.throttle = 1.0f;
+        Drive(world, car, 5.0f);
+        ASSERT_GT(car.model.ForwardSpeed(world), 8.0f);
+        car.model.controls.throttle = 0.0f;
+        car.model.controls.antiLock = antiLock;
+        Brake(car, true);
+        float stopped = -1.0f;
+        for (int i = 1; i <= 200 && stopped < 0.0f; ++i) {
+            Drive(world, car, kFixedStep);
+            if (Speed(world, car.body) < 0.2f) {
+                stopped = static_cast<float>(i) * kFixedStep;
+            }
+        }
+        EXPECT_GT(stopped, 0.5f);  // a heavy vehicle, not a wall
+        EXPECT_LE(stopped, 4.0f);
+        Brake(car, false);
+    }
+}
+
+TEST_F(FlatGround, SteeringLeftTurnsLeftAndRightTurnsRight) {
+    for (float steer : {-1.0f, 1.0f}) {
+        SCOPED_TRACE(steer);
+        PhysicsWorld w;
+        AddFlatGround(w);
+        Offroader c = SpawnCar(w, glm::vec3(0));
+        c.model.controls.throttle = 0.5f;
+        Drive(w, c, 2.0f);
+        c.model.controls.steer = steer;
+        Drive(w, c, 2.0f);
+        EXPECT_GT(-steer * YawLeftDegrees(w, c.body), 20.0f);
+        EXPECT_GT(-steer * -w.GetPose(c.body).position.x, 1.0f);  // left is -X
+        EXPECT_LT(std::abs(w.GetWheelInputs(c.wheels[2]).steerAngle), 1e-6f);  // rear fixed
+    }
+}
+
+TEST_F(FlatGround, WheelDampingRateOf800SlowsItHardAndQuarterLetsItRoll) {
+    struct Case {
+        float rate;
+        float minSpeed;
+        float maxSpeed;
+    };
+    for (const Case& c : {Case{0.25f, 9.0f, 10.5f}, Case{800.0f, 0.0f, 3.0f}}) {
+        SCOPED_TRACE(c.rate);
+        PhysicsWorld w;
+        AddFlatGround(w);
+        Offroader car2 = SpawnCar(w, glm::vec3(0));
+        Drive(w, car2, 0.5f);
+        w.SetVelocity(car2.body, glm::vec3(0, 0, 10));
+        Drive(w, car2, 0.2f);
+        for (WheelId id : car2.wheels) {
+            w.SetWheelDampingRate(id, c.rate);
+        }
+        Drive(w, car2, 2.0f);
+        EXPECT_GE(car2.model.ForwardSpeed(w), c.minSpeed);
+        EXPECT_LE(car2.model.ForwardSpeed(w), c.maxSpeed);
+    }
+}
+
+TEST_F(FlatGround, OneMuddyWheelDragsButTheVehicleStillRolls) {
+    Launch(10.0f);
+    world.SetWheelDampingRate(car.wheels[2], 800.0f);
+    Drive(world, car, 1.0f);
+    const float speed = car.model.ForwardSpeed(world);
+    EXPECT_LT(speed, 9.0f);
+    EXPECT_GT(speed, 3.0f);
+    EXPECT_LT(std::abs(world.GetWheelState(car.wheels[2]).rpm),
+              std::abs(world.GetWheelState(car.wheels[3]).rpm));
+}
+
+TEST_F(FlatGround, DisabledControllerAppliesNothingAndRollsFree) {
+    Launch(8.0f);
+    car.model.controls.throttle = 1.0f;
+    Brake(car, true);
+    car.model.controls.enabled = false;
+    Drive(world, car, 2.0f);
+    EXPECT_NEAR(car.model.ForwardSpeed(world), 8.0f, 0.5f);
+    for (WheelId id : car.wheels) {
+        EXPECT_EQ(world.GetWheelInputs(id).motorTorque, 0.0f);
+        EXPECT_EQ(world.GetWheelInputs(id).brakeTorque, 0.0f);
+    }
+}
+
+TEST_F(FlatGround, ReverseThrottleDrivesBackwardsUpToItsReverseTopSpeed) {
+    car.model.controls.throttle = -1.0f;
+    Drive(world, car, 6.0f);
+    EXPECT_LT(car.model.ForwardSpeed(world), -3.0f);
+    EXPECT_GT(car.model.ForwardSpeed(world), -car.model.settings.reverseTopSpeed - 0.5f);
+}
+
+TEST_F(FlatGround, WheelVisualSpinsWithTheWheelAndSteers) {
+    Launch(5.0f);
+    car.model.controls.steer = 1.0f;
+    car.model.FixedStep(world);
+    world.Step();
+    const Pose pose = world.GetPose(car.body);
+    const WheelState front = world.GetWheelState(car.wheels[0]);
+    // The visual's axle (local X) is turned right by the steer angle about the body's up.
+    const glm::vec3 axle = glm::inverse(pose.rotation) * (front.visualPose.rotation * glm::vec3(1, 0, 0));
+    EXPECT_NEAR(glm::degrees(std::atan2(-axle.z, axle.x)), car.model.settings.maxSteerAngle, 1.0f);
+    EXPECT_NEAR(front.visualPose.position.x - pose.position.x, -0.85f, 0.05f);
+    // Rolling forwards turns the visual's top forwards (positive about X).
+    const glm::quat before = world.GetWheelState(car.wheels[2]).visualPose.rotation;
+    world.Step();
+    const glm::quat after = world.GetWheelState(car.wheels[2]).visualPose.rotation;
+    const glm::vec3 top = (glm::inverse(before) * after) * glm::vec3(0, 1, 0);
+    EXPECT_GT(top.z, 0.05f);
+}
+
+// A slope built along +Z, rising at `degrees`.
+struct Slope {
+    explicit Slope(float degrees, float friction = 1.0f)
+        : tilt(glm::angleAxis(glm::radians(-degrees), glm::vec3(1, 0, 0))) {
+        AddStaticBox(world, tilt * glm::vec3(0, -0.5f, 30), glm::vec3(40, 1, 80), friction, tilt);
+        OffroaderDesc desc;
+        desc.pose = {tilt * glm::vec3(0, RestHeight(), 0), tilt};
+        car = BuildOffroader(world, desc);
+    }
+    // Distance climbed along the slope after holding the brake, then full throttle.
+    float Climb(bool allWheelDrive, float seconds) {
+        car.model.controls.allWheelDrive = allWheelDrive;
+        Brake(car, true);
+        Drive(world, car, 1.0f);
+        Brake(car, false);
+        car.model.controls.throttle = 1.0f;
+        Drive(world, car, seconds);
+        return (glm::inverse(tilt) * world.GetPose(car.body).position).z;
+    }
+    glm::quat tilt;
+    PhysicsWorld world;
+    Offroader car;
+};
+
+TEST(VehicleSlope, TwentyEightDegreesIsClimbedWithAllWheelDriveOnly) {
+    EXPECT_GT(Slope(28.0f).Climb(true, 6.0f), 10.0f);
+    EXPECT_LT(Slope(28.0f).Climb(false, 6.0f), 1.0f);
+}
+
+TEST(VehicleSlope, BrakesHoldItParked) {
+    Slope slope(20.0f);
+    Brake(slope.car, true);
+    Drive(slope.world, slope.car, 1.0f);
+    const glm::vec3 start = slope.world.GetPose(slope.car.body).position;
+    Drive(slope.world, slope.car, 3.0f);
+    EXPECT_LT(glm::length(slope.world.GetPose(slope.car.body).position - start), 0.1f);
+}
+
+// Braking hard while steering left on ice-like ground.
+float YawWhileBrakingOnLowGrip(bool antiLock) {
+    PhysicsWorld world;
+    AddFlatGround(world, 2000.0f, 0.2f);
+    Offroader car = SpawnCar(world, glm::vec3(0));
+    Drive(world, car, 0.5f);
+    world.SetVelocity(car.body, glm::vec3(0, 0, 15));
+    Drive(world, car, 0.5f);
+    car.model.controls.antiLock = antiLock;
+    Brake(car, true);
+    car.model.controls.steer = -1.0f;
+    Drive(world, car, 1.5f);
+    EXPECT_GT(Speed(world, car.body), 9.0f);  // low grip: it is still sliding on
+    return YawLeftDegrees(world, car.body);
+}
+
+TEST(VehicleLowGrip, AntiLockKeepsSteeringWhileLockedWheelsLoseIt) {
+    EXPECT_GT(YawWhileBrakingOnLowGrip(true), 8.0f);
+    EXPECT_LT(std::abs(YawWhileBrakingOnLowGrip(false)), 3.0f);
+}
+
+TEST(VehicleTerrain, DrivesOnAHeightfield) {
+    PhysicsWorld world;
+    const int n = 129;
+    std::vector<float> heights(static_cast<std::size_t>(n * n));
+    for (int z = 0; z < n; ++z) {
+        for (int x = 0; x < n; ++x) {
+            heights[static_cast<std::size_t>(z * n + x)] =
+                0.4f * std::sin(0.3f * static_cast<float>(x)) * std::cos(0.25f * static_cast<float>(z));
+        }
+    }
+    BodyDesc ground;
+    ground.type = BodyType::Static;
+    ground.pose.position = glm::vec3(-64, 0, -64);
+    const BodyId terrain = world.CreateBody(ground);
+    ColliderDesc hf;
+    hf.shape = HeightfieldShape{heights.data(), n, n, glm::vec2(1.0f), -0.4f, 0.4f};
+    ASSERT_NE(world.CreateCollider(terrain, hf), ColliderId::None);
+    Offroader car = SpawnCar(world, glm::vec3(0, 0.6f, 0));
+    car.model.controls.throttle = 0.6f;
+    Drive(world, car, 5.0f);
+    const Pose pose = world.GetPose(car.body);
+    EXPECT_GT(pose.position.z, 20.0f);
+    EXPECT_GT(pose.position.y, 0.3f);  // on the terrain, not through it
+    EXPECT_GT((pose.rotation * glm::vec3(0, 1, 0)).y, 0.9f);
+    int grounded = 0;
+    for (WheelId w : car.wheels) {
+        grounded += world.GetWheelState(w).grounded;
+        EXPECT_EQ(world.GetWheelState(w).hit.body, terrain);
+    }
+    EXPECT_GE(grounded, 3);
+}
+
+}  // namespace
+}  // namespace tb::test

@@ -1,0 +1,303 @@
+// Pictures read back from the GL renderer, on GL 3.3 core and on GLES 3.0.
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "GlTestSupport.h"
+#include "platform/render/MeshBuilder.h"
+
+namespace tb {
+namespace {
+
+using test::Context;
+using test::kTestSize;
+using test::Luma;
+using test::ToPixel;
+
+class GlRendererTest : public testing::TestWithParam<GraphicsApi> {
+protected:
+    void SetUp() override
+    {
+        test::GlContext& c = Context(GetParam());
+        if (!c.renderer) {
+            GTEST_SKIP() << ToString(GetParam()) << ": " << c.problem;
+        }
+        r = c.renderer.get();
+        r->SetInvertCulling(false);
+    }
+
+    void TearDown() override
+    {
+        for (MeshId m : meshes) {
+            r->DestroyMesh(m);
+        }
+        for (MaterialId m : materials) {
+            r->DestroyMaterial(m);
+        }
+        for (TargetId t : targets) {
+            r->DestroyTarget(t);
+        }
+    }
+
+    MeshId Mesh(const MeshData& data) { return meshes.emplace_back(r->CreateMesh(data)); }
+    MaterialId Material(const MaterialDesc& desc) { return materials.emplace_back(r->CreateMaterial(desc)); }
+    TargetId Target(glm::ivec2 size) { return targets.emplace_back(r->CreateTarget(size)); }
+
+    static ViewDesc Camera(glm::vec3 eye, glm::vec3 at, glm::ivec2 size = kTestSize)
+    {
+        ViewDesc v;
+        v.view = LookAtLH(eye, at, {0, 1, 0});
+        v.projection = PerspectiveLH(60.0f, static_cast<float>(size.x) / size.y, 0.1f, 200.0f);
+        return v;
+    }
+
+    // A plain, even sky so its colour can be checked exactly.
+    static Environment FlatSky(glm::vec3 lightDirection, bool shadows)
+    {
+        Environment e;
+        e.light.direction = lightDirection;
+        e.light.color = {1, 1, 1, 1};
+        e.light.shadows = shadows;
+        e.sky = {{0.2f, 0.4f, 0.8f, 1}, {0.2f, 0.4f, 0.8f, 1}, {0.5f, 0.3f, 0.1f, 1}, false};
+        e.ambientSky = e.ambientGround = {0.1f, 0.1f, 0.1f, 1};
+        e.fog.enabled = false;
+        return e;
+    }
+
+    Image Frame(const Environment& env, const ViewDesc& view, const DrawList& list)
+    {
+        r->BeginFrame(kTestSize);
+        r->SetEnvironment(env);
+        r->RenderView(view, list);
+        r->EndFrame();
+        EXPECT_EQ(r->Stats().glErrors, 0);
+        Image image;
+        EXPECT_TRUE(r->ReadPixels(image));
+        return image;
+    }
+
+    Renderer* r = nullptr;
+    std::vector<MeshId> meshes;
+    std::vector<MaterialId> materials;
+    std::vector<TargetId> targets;
+};
+
+TEST_P(GlRendererTest, LitFaceIsBrighterThanShadedFaceUnderTheSky)
+{
+    DrawList list;
+    list.Add(Mesh(meshes::Box({2, 2, 2})), Material({{0.8f, 0.8f, 0.8f, 1}}), glm::mat4(1.0f));
+    ViewDesc view = Camera({-3, 3, -5}, {0, 0, 0});
+    Image image = Frame(FlatSky({0, -1, 0}, false), view, list);
+    ASSERT_EQ(image.width, kTestSize.x);
+    glm::mat4 vp = view.projection * view.view;
+    glm::ivec2 topPx = ToPixel(vp, {0, 1, 0}, kTestSize);
+    glm::u8vec4 top = image.At(topPx.x, topPx.y);
+    glm::ivec2 frontPx = ToPixel(vp, {0, 0, -1}, kTestSize);
+    glm::ivec2 sidePx = ToPixel(vp, {-1, 0, 0}, kTestSize);
+    glm::u8vec4 front = image.At(frontPx.x, frontPx.y);
+    glm::u8vec4 side = image.At(sidePx.x, sidePx.y);
+    // Top: 0.8 x (ambient 0.1 + light 1). Sides get the ambient only.
+    EXPECT_NEAR(top.g, 0.8 * 1.1 * 255, 4);
+    EXPECT_NEAR(front.g, 0.8 * 0.1 * 255, 4);
+    EXPECT_EQ(front, side);
+    glm::u8vec4 sky = image.At(kTestSize.x / 2, 1);
+    EXPECT_NEAR(sky.r, 51, 2);
+    EXPECT_NEAR(sky.g, 102, 2);
+    EXPECT_NEAR(sky.b, 204, 2);
+}
+
+TEST_P(GlRendererTest, BoxCastsAShadowOnTheGround)
+{
+    DrawList list;
+    MaterialId grey = Material({{0.8f, 0.8f, 0.8f, 1}});
+    list.Add(Mesh(meshes::Plane(40, 40)), grey, glm::mat4(1.0f));
+    list.Add(Mesh(meshes::Box({2, 2, 2})), grey, glm::translate(glm::mat4(1.0f), {0, 3, 0}));
+    ViewDesc view = Camera({0, 8, -10}, {0, 0, 0});
+    glm::mat4 vp = view.projection * view.view;
+    Image image = Frame(FlatSky({0, -1, 0}, true), view, list);
+    glm::ivec2 under = ToPixel(vp, {0, 0, 0}, kTestSize);
+    glm::ivec2 away = ToPixel(vp, {4, 0, 0}, kTestSize);
+    EXPECT_NEAR(image.At(under.x, under.y).g, 0.8 * 0.1 * 255, 4) << "no shadow under the box";
+    EXPECT_NEAR(image.At(away.x, away.y).g, 0.8 * 1.1 * 255, 4) << "lit ground is shadowed";
+
+    Image unshadowed = Frame(FlatSky({0, -1, 0}, false), view, list);
+    EXPECT_NEAR(unshadowed.At(under.x, under.y).g, 0.8 * 1.1 * 255, 4);
+}
+
+// Mean x of the red marker's pixels, -1 when there are none.
+float RedCentroid(const Image& image)
+{
+    double sum = 0;
+    int count = 0;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            glm::u8vec4 c = image.At(x, y);
+            if (c.r > 200 && c.g < 60 && c.b < 60) {
+                sum += x;
+                ++count;
+            }
+        }
+    }
+    return count > 0 ? static_cast<float>(sum / count) : -1.0f;
+}
+
+// The mirror camera's case: projection P x scale(-1, 1, 1), culling inverted around its render
+// only, in the same frame as an ordinary view.
+TEST_P(GlRendererTest, MirroredViewFlipsThePictureAndKeepsTheFaces)
+{
+    DrawList list;
+    list.Add(Mesh(meshes::Box({2, 2, 2})), Material({{0.8f, 0.8f, 0.8f, 1}}), glm::mat4(1.0f));
+    MaterialDesc red{{1, 0, 0, 1}};
+    red.unlit = true;
+    list.Add(Mesh(meshes::Box({0.5f, 0.5f, 0.5f})), Material(red),
+             glm::translate(glm::mat4(1.0f), {1.2f, 0, 0}));
+    // The light travels along +Z: the face towards the camera is lit, the far face is not.
+    Environment env = FlatSky({0, 0, 1}, false);
+    ViewDesc main = Camera({0, 0, -6}, {0, 0, 0});
+    ViewDesc mirror = main;
+    mirror.projection = main.projection * MirrorX();
+    mirror.target = Target(kTestSize);
+    ViewDesc wrong = mirror;
+    wrong.target = Target(kTestSize);
+
+    r->BeginFrame(kTestSize);
+    r->SetEnvironment(env);
+    r->SetInvertCulling(true);
+    r->RenderView(mirror, list);
+    r->SetInvertCulling(false);
+    r->RenderView(main, list);
+    r->RenderView(wrong, list);
+    r->EndFrame();
+    ASSERT_EQ(r->Stats().glErrors, 0);
+    Image mainImage;
+    Image mirrorImage;
+    Image wrongImage;
+    ASSERT_TRUE(r->ReadPixels(mainImage));
+    ASSERT_TRUE(r->ReadPixels(mirrorImage, mirror.target));
+    ASSERT_TRUE(r->ReadPixels(wrongImage, wrong.target));
+
+    float centre = kTestSize.x / 2.0f;
+    EXPECT_GT(RedCentroid(mainImage), centre + 20) << "main view: marker not on the right";
+    float mirrored = RedCentroid(mirrorImage);
+    EXPECT_GE(mirrored, 0.0f);
+    EXPECT_LT(mirrored, centre - 20) << "mirror: marker not on the left";
+    EXPECT_NEAR(mirrored, kTestSize.x - 1 - RedCentroid(mainImage), 1.5f);
+
+    glm::u8vec4 litFront = mainImage.At(kTestSize.x / 2, kTestSize.y / 2);
+    EXPECT_NEAR(litFront.g, 0.8 * 1.1 * 255, 4);
+    EXPECT_EQ(mirrorImage.At(kTestSize.x / 2, kTestSize.y / 2), litFront) << "mirror lost the faces";
+    // Without the switch the near faces are culled and the unlit far face shows through.
+    EXPECT_NEAR(wrongImage.At(kTestSize.x / 2, kTestSize.y / 2).g, 0.8 * 0.1 * 255, 4);
+}
+
+TEST_P(GlRendererTest, TransparentItemsBlendBackToFront)
+{
+    DrawList list;
+    MeshId quad = Mesh(meshes::Box({2, 2, 0.01f}));
+    MaterialDesc red{{1, 0, 0, 0.5f}};
+    red.unlit = true;
+    MaterialDesc blue{{0, 0, 1, 0.5f}};
+    blue.unlit = true;
+    // Near one first: drawn in list order the far one would end up on top.
+    list.Add(quad, Material(red), glm::mat4(1.0f));
+    list.Add(quad, Material(blue), glm::translate(glm::mat4(1.0f), {0, 0, 2}));
+    ViewDesc view = Camera({0, 0, -4}, {0, 0, 0});
+    view.clear = ClearMode::Color;
+    view.clearColor = {0, 0, 0, 1};
+    Image image = Frame(FlatSky({0, -1, 0}, false), view, list);
+    glm::u8vec4 c = image.At(kTestSize.x / 2, kTestSize.y / 2);
+    EXPECT_NEAR(c.r, 128, 3);
+    EXPECT_NEAR(c.b, 64, 3);
+}
+
+TEST_P(GlRendererTest, ParticlesFaceTheCamera)
+{
+    DrawList list;
+    list.particles.push_back({{5, 1, 0}, 1.0f, {0, 1, 0, 1}});
+    // Looking along +X: a square left in the XY plane would be edge-on and invisible.
+    ViewDesc view = Camera({0, 1, 0}, {5, 1, 0});
+    Image image = Frame(FlatSky({0, -1, 0}, false), view, list);
+    glm::u8vec4 c = image.At(kTestSize.x / 2, kTestSize.y / 2);
+    EXPECT_GT(c.g, 240);
+    EXPECT_LT(c.r, 20);
+}
+
+TEST_P(GlRendererTest, TargetShowsUprightAsUiImage)
+{
+    TargetId target = Target({64, 64});
+    ASSERT_NE(target, TargetId::None);
+    ViewDesc view = Camera({0, 0, 0}, {0, 0, 1}, {64, 64});
+    view.target = target;
+    UiList ui;
+    ui.AddQuad({{0, 0, 160, 240}, {1, 1, 1, 1}, r->TargetTexture(target)});
+    r->BeginFrame(kTestSize);
+    r->SetEnvironment(FlatSky({0, -1, 0}, false));
+    r->RenderView(view, {});
+    r->RenderOverlay(ui);
+    r->EndFrame();
+    Image image;
+    ASSERT_TRUE(r->ReadPixels(image));
+    // Sky above the horizon, the ground colour below it.
+    EXPECT_GT(image.At(80, 20).b, 180);
+    EXPECT_GT(image.At(80, 220).r, 100);
+    EXPECT_LT(image.At(80, 220).b, 50);
+}
+
+TEST_P(GlRendererTest, TextDrawsInsideItsMeasuredBox)
+{
+    UiList ui;
+    ui.AddRect({0, 0, 320, 240}, {0, 0, 0, 1});
+    std::string line = "Speed 42 km/h";
+    glm::vec2 size = r->MeasureText(line, 28, FontStyle::Bold);
+    EXPECT_GT(size.x, 100);
+    EXPECT_GT(size.y, 20);
+    ui.AddText({line, {20, 30}, 28, {1, 1, 1, 1}, FontStyle::Bold});
+    r->BeginFrame(kTestSize);
+    r->RenderOverlay(ui);
+    r->EndFrame();
+    Image image;
+    ASSERT_TRUE(r->ReadPixels(image));
+    int inside = 0;
+    int outside = 0;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            bool in = x >= 20 && y >= 30 && x < 20 + size.x && y < 30 + size.y;
+            if (Luma(image.At(x, y)) > 128) {
+                ++(in ? inside : outside);
+            }
+        }
+    }
+    EXPECT_GT(inside, 300);
+    EXPECT_EQ(outside, 0);
+}
+
+TEST_P(GlRendererTest, DeadHandlesAreSkippedNotDrawn)
+{
+    MeshId box = Mesh(meshes::Box({1, 1, 1}));
+    MaterialId gone = r->CreateMaterial({});
+    r->DestroyMaterial(gone);
+    MaterialId live = Material({});
+    EXPECT_EQ(r->CreateMesh({}), MeshId::None);
+    MeshData broken = meshes::Box({1, 1, 1});
+    broken.indices[4] = 999;
+    EXPECT_EQ(r->CreateMesh(broken), MeshId::None);
+    DrawList list;
+    list.Add(box, gone, glm::mat4(1.0f));
+    list.Add(MeshId{12345}, live, glm::mat4(1.0f));
+    list.Add(box, live, glm::mat4(1.0f));
+    Frame(FlatSky({0, -1, 0}, false), Camera({0, 0, -4}, {0, 0, 0}), list);
+    EXPECT_EQ(r->Stats().skippedItems, 2);
+    ViewDesc toDeadTarget = Camera({0, 0, -4}, {0, 0, 0});
+    TargetId t = r->CreateTarget({8, 8});
+    r->DestroyTarget(t);
+    toDeadTarget.target = t;
+    Frame(FlatSky({0, -1, 0}, false), toDeadTarget, list);
+    Image none;
+    EXPECT_FALSE(r->ReadPixels(none, t));
+}
+
+INSTANTIATE_TEST_SUITE_P(Apis, GlRendererTest, testing::Values(GraphicsApi::Gl33, GraphicsApi::Gles30),
+                         [](const testing::TestParamInfo<GraphicsApi>& api) {
+                             return api.param == GraphicsApi::Gl33 ? std::string("Gl33") : std::string("Gles30");
+                         });
+
+}  // namespace
+}  // namespace tb
