@@ -1,5 +1,6 @@
 #include "driving/VehicleDressing.h"
 
+#include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/time/Time.h"
 
@@ -27,7 +28,14 @@ void ModeManager::Reflect(TypeBuilder<ModeManager>& t) {
     t.Op("ShopIntraction", &ModeManager::ShopIntraction);
 }
 
+void reseting::Reflect(TypeBuilder<reseting>& t) { t.Field("myTruck", &reseting::myTruck); }
+
+void reseting::Update() {
+    if (Input::GetKeyDown(Key::R)) myTruck->transform().Translate(glm::vec3(0, 0, -5), Space::Self);
+}
+
 TB_REGISTER_COMPONENT(FlagRotation)
+TB_REGISTER_COMPONENT(reseting)
 TB_REGISTER_COMPONENT(RotationLock)
 TB_REGISTER_COMPONENT(onDis)
 TB_REGISTER_COMPONENT(CheckingDisable)

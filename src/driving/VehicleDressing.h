@@ -53,3 +53,16 @@ class Dash : public Component {
 };
 
 }  // namespace tb
+
+namespace tb {
+
+// Key R moves the vehicle 5 units back along its own forward axis, once per press.
+class reseting : public Component {
+    TB_COMPONENT_TYPE(reseting)
+public:
+    Ref<GameObject> myTruck;
+    static void Reflect(TypeBuilder<reseting>& t);
+    void Update() override;
+};
+
+}  // namespace tb

@@ -106,7 +106,7 @@ TEST(Collisions, BeginIsReportedOncePerPairWithBothColliders) {
             EXPECT_EQ(e.bodyA, ground);
             EXPECT_EQ(e.bodyB, ball);
             EXPECT_LT(e.a, e.b);
-            EXPECT_GT(e.normal.y, 0.9f);  // from b (the ball) towards a... the ground is below
+            EXPECT_LT(e.normal.y, -0.9f);  // from b (the ball) towards a (the ground)
         }
     }
     EXPECT_EQ(begins, 1);

@@ -1,0 +1,101 @@
+// The walking character.
+#include <gtest/gtest.h>
+
+#include "PhysicsScene.h"
+
+namespace tb::test {
+namespace {
+
+class Walker : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AddFlatGround(world);
+        CharacterDesc d;
+        d.position = glm::vec3(0, 0.95f, 0);
+        walker = world.CreateCharacter(d);
+        Walk(glm::vec3(0), 10);
+    }
+    // Walks at 2 m/s along `dir` for `steps` fixed steps.
+    void Walk(const glm::vec3& dir, int steps) {
+        for (int i = 0; i < steps; ++i) {
+            world.MoveCharacter(walker, dir * (2.0f * kFixedStep));
+            world.Step();
+        }
+    }
+    glm::vec3 Position() const { return world.GetCharacterState(walker).position; }
+    PhysicsWorld world;
+    CharacterId walker{};
+};
+
+TEST_F(Walker, StandsOnTheGroundAndWalksTenMetres) {
+    EXPECT_TRUE(world.GetCharacterState(walker).grounded);
+    EXPECT_NEAR(Position().y, 0.9f, 0.05f);
+    Walk(glm::vec3(0, 0, 1), 250);
+    EXPECT_NEAR(Position().z, 10.0f, 0.1f);
+    EXPECT_NEAR(Position().y, 0.9f, 0.05f);
+    EXPECT_TRUE(world.GetCharacterState(walker).grounded);
+}
+
+TEST_F(Walker, AWallStopsItAndItSlidesAlongAWallMetAtAnAngle) {
+    AddStaticBox(world, glm::vec3(0, 1.5f, 5), glm::vec3(20, 3, 1));
+    Walk(glm::vec3(0, 0, 1), 250);
+    EXPECT_LT(Position().z, 4.5f - 0.35f + 0.01f);
+    EXPECT_GT(Position().z, 4.0f);
+    EXPECT_TRUE(world.GetCharacterState(walker).hitSides);
+    Walk(glm::normalize(glm::vec3(1, 0, 1)), 100);
+    EXPECT_GT(Position().x, 2.0f);
+}
+
+TEST_F(Walker, ClimbsAGentleSlopeButNotASteepOne) {
+    struct Case {
+        float degrees;
+        bool climbs;
+    };
+    for (const Case& c : {Case{15.0f, true}, Case{60.0f, false}}) {
+        SCOPED_TRACE(c.degrees);
+        world.SetCharacterPosition(walker, glm::vec3(20, 0.95f, 0));
+        const glm::quat tilt = glm::angleAxis(glm::radians(-c.degrees), glm::vec3(1, 0, 0));
+        const BodyId ramp = AddStaticBox(world, glm::vec3(20, 0, 3) + tilt * glm::vec3(0, -0.5f, 10),
+                                         glm::vec3(6, 1, 20), 1.0f, tilt);
+        Walk(glm::vec3(0), 5);
+        Walk(glm::vec3(0, 0, 1), 150);
+        EXPECT_EQ(Position().y > 1.5f, c.climbs);
+        world.DestroyBody(ramp);
+    }
+}
+
+TEST_F(Walker, StepsOverAKerbAndFallsOffALedge) {
+    AddStaticBox(world, glm::vec3(0, 0.1f, 4), glm::vec3(4, 0.2f, 2));  // 20 cm kerb
+    Walk(glm::vec3(0, 0, 1), 100);
+    EXPECT_GT(Position().z, 3.5f);
+    EXPECT_NEAR(Position().y, 1.1f, 0.06f);
+    Walk(glm::vec3(0, 0, 1), 60);
+    EXPECT_NEAR(Position().y, 0.9f, 0.06f);  // back down on the far side
+}
+
+TEST_F(Walker, PushesADynamicCrateAndIsSeenByTriggers) {
+    BodyDesc crate;
+    crate.pose.position = glm::vec3(0, 0.5f, 2);
+    crate.mass = 20.0f;
+    const BodyId box = world.CreateBody(crate);
+    ColliderDesc c;
+    c.shape = BoxShape{glm::vec3(1)};
+    world.CreateCollider(box, c);
+    BodyDesc zone;
+    zone.type = BodyType::Static;
+    zone.pose.position = glm::vec3(-5, 1, 0);
+    ColliderDesc t;
+    t.shape = BoxShape{glm::vec3(2)};
+    t.trigger = true;
+    const ColliderId trigger = world.CreateCollider(world.CreateBody(zone), t);
+    Walk(glm::vec3(0, 0, 1), 100);
+    EXPECT_GT(world.GetPose(box).position.z, 2.5f);
+    world.SetCharacterPosition(walker, glm::vec3(-5, 0.95f, 0));
+    world.Step();
+    ASSERT_EQ(world.TriggerEvents().size(), 1u);
+    EXPECT_EQ(world.TriggerEvents()[0].trigger, trigger);
+    EXPECT_EQ(world.TriggerEvents()[0].other, world.GetCharacterState(walker).collider);
+}
+
+}  // namespace
+}  // namespace tb::test
