@@ -106,14 +106,20 @@ void World::UnloadScene(Scene& scene) {
     for (EngineSystem* s : m_systems) s->SceneUnloading(scene);
     std::vector<Component*> all;
     for (const auto& root : scene.roots()) CollectTree(*root, false, all);
-    for (Component* c : all)
+    Retire(all);
+    while (!scene.roots().empty()) scene.TakeRoot(*scene.roots().back());
+}
+
+// The last callbacks of components about to be deleted: OnDisable for the live ones, then
+// OnDestroy for every one that had awoken; their sequences and delayed calls end.
+void World::Retire(const std::vector<Component*>& components) {
+    for (Component* c : components)
         if (c->m_onEnableCalled) BecameDead(*c);
-    for (Component* c : all) {
+    for (Component* c : components) {
         StopCoroutines(*c);
         CancelInvokes(*c);
         if (c->m_awoken) Guard(*c, "OnDestroy", [&] { c->OnDestroy(); });
     }
-    while (!scene.roots().empty()) scene.TakeRoot(*scene.roots().back());
 }
 
 void World::MakePersistent(GameObject& object) {
@@ -313,13 +319,7 @@ void World::DestroyNow(Component& c) {
 void World::DestroyNow(GameObject& object) {
     std::vector<Component*> all;
     CollectTree(object, false, all);
-    for (Component* c : all)
-        if (c->m_onEnableCalled) BecameDead(*c);
-    for (Component* c : all) {
-        StopCoroutines(*c);
-        CancelInvokes(*c);
-        if (c->m_awoken) Guard(*c, "OnDestroy", [&] { c->OnDestroy(); });
-    }
+    Retire(all);
     if (GameObject* parent = object.m_parent) {
         auto& siblings = parent->m_children;
         auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &object; });

@@ -142,6 +142,7 @@ private:
     void DestroyNow(GameObject& object);
     void DestroyNow(Component& c);
     void UnloadScene(Scene& scene);
+    void Retire(const std::vector<Component*>& components);
     void Wake(std::vector<Component*>& components);
     void BecameLive(Component& c);
     void BecameDead(Component& c);

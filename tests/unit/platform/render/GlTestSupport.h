@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include <glm/glm.hpp>
 #include <gtest/gtest.h>
@@ -36,12 +37,12 @@ struct GlContext {
 inline constexpr glm::ivec2 kTestSize{320, 240};
 
 // Nothing usable when there is no display; tests then skip with `problem`.
-inline GlContext& Context(GraphicsApi api)
+inline GlContext& Context(GraphicsApi api, glm::ivec2 size = kTestSize)
 {
     // Never destroyed: closing the last context unloads the GL driver, and the driver's own
     // leftovers would then show up in the leak check as allocations of an unknown library.
-    static auto* contexts = new std::map<GraphicsApi, GlContext>();
-    auto [it, fresh] = contexts->try_emplace(api);
+    static auto* contexts = new std::map<std::tuple<GraphicsApi, int, int>, GlContext>();
+    auto [it, fresh] = contexts->try_emplace({api, size.x, size.y});
     GlContext& c = it->second;
     if (!fresh) {
         if (c.window) {
@@ -56,7 +57,7 @@ inline GlContext& Context(GraphicsApi api)
     }
     WindowOptions options;
     options.title = "render test";
-    options.size = kTestSize;
+    options.size = size;
     options.hidden = true;
     options.vsync = false;
     options.resizable = false;
