@@ -50,6 +50,9 @@ public:
     bool BodyExists(BodyId id) const;
     Pose GetPose(BodyId id) const;
     void SetPose(BodyId id, const Pose& pose);  // teleport; velocities are kept
+    // Velocity after the step. A body on wheels reads about one step of gravity (0.2 m/s)
+    // upwards while resting: its wheels act after Bullet integrates and pre-pay the next
+    // step's gravity.
     glm::vec3 GetVelocity(BodyId id) const;
     void SetVelocity(BodyId id, const glm::vec3& v);
     glm::vec3 GetAngularVelocity(BodyId id) const;
@@ -118,10 +121,15 @@ public:
     void SetCharacterPosition(CharacterId id, const glm::vec3& position);
     CharacterState GetCharacterState(CharacterId id) const;
 
-    // For benchmarks: time spent inside Bullet's stepSimulation on the last Step().
-    double LastBulletStepSeconds() const;
-
-    detail::WorldImpl& Impl() { return *m_impl; }
+    // For benchmarks: where the last Step() spent its time. Zone timing uses Bullet's
+    // profile hooks, which are process-wide: enable it in one world at a time.
+    struct StepTimes {
+        double step = 0.0;            // the whole Step()
+        double stepSimulation = 0.0;  // inside Bullet's stepSimulation
+        double actions = 0.0;         // of which our wheels and distance limits
+    };
+    void SetProfiling(bool enabled);
+    StepTimes LastStepTimes() const;
 
 private:
     std::unique_ptr<detail::WorldImpl> m_impl;

@@ -1,5 +1,8 @@
 // World set-up, the fixed step and the layer matrix.
+#include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstring>
 #include <string>
 
 #include <fmt/format.h>
@@ -71,8 +74,52 @@ CharacterRec* WorldImpl::Character(CharacterId id, std::string_view op) const {
 PhysicsWorld::PhysicsWorld() : m_impl(std::make_unique<detail::WorldImpl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
+namespace {
+
+// Bullet's profile zones, timed through its custom hooks: only "updateActions" is kept.
+struct ZoneClock {
+    std::array<std::pair<const char*, std::chrono::steady_clock::time_point>, 32> stack{};
+    int depth = 0;
+    double actions = 0.0;
+};
+ZoneClock g_zones;
+
+void EnterZone(const char* name) {
+    if (g_zones.depth < static_cast<int>(g_zones.stack.size())) {
+        g_zones.stack[static_cast<std::size_t>(g_zones.depth)] = {name, std::chrono::steady_clock::now()};
+    }
+    ++g_zones.depth;
+}
+
+void LeaveZone() {
+    --g_zones.depth;
+    if (g_zones.depth < 0 || g_zones.depth >= static_cast<int>(g_zones.stack.size())) {
+        g_zones.depth = std::max(g_zones.depth, 0);
+        return;
+    }
+    const auto& [name, start] = g_zones.stack[static_cast<std::size_t>(g_zones.depth)];
+    if (std::strcmp(name, "updateActions") == 0) {
+        g_zones.actions += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+}
+
+}  // namespace
+
+void PhysicsWorld::SetProfiling(bool enabled) {
+    // Bullet calls its hooks unconditionally: put its own ones back, never null.
+    static btEnterProfileZoneFunc* bulletEnter = btGetCurrentEnterProfileZoneFunc();
+    static btLeaveProfileZoneFunc* bulletLeave = btGetCurrentLeaveProfileZoneFunc();
+    m_impl->profiling = enabled;
+    btSetCustomEnterProfileZoneFunc(enabled ? EnterZone : bulletEnter);
+    btSetCustomLeaveProfileZoneFunc(enabled ? LeaveZone : bulletLeave);
+}
+
+PhysicsWorld::StepTimes PhysicsWorld::LastStepTimes() const { return m_impl->lastTimes; }
+
 void PhysicsWorld::Step() {
     auto& w = *m_impl;
+    const auto begin = std::chrono::steady_clock::now();
+    g_zones.actions = 0.0;
     // Triggers on moving bodies follow them; placing them now keeps them in step with the
     // bodies that Bullet is about to test.
     for (const auto& body : w.bodies.items) {
@@ -82,15 +129,19 @@ void PhysicsWorld::Step() {
     }
     const auto start = std::chrono::steady_clock::now();
     w.world.stepSimulation(kFixedStep, 0);
-    w.lastBulletSeconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const auto end = std::chrono::steady_clock::now();
     ++w.stepCount;
     w.ComputeTriggerEvents();
     w.ComputeCollisionEvents();
+    if (w.profiling) {
+        w.lastTimes.stepSimulation = std::chrono::duration<double>(end - start).count();
+        w.lastTimes.actions = g_zones.actions;
+        w.lastTimes.step =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    }
 }
 
 std::uint64_t PhysicsWorld::StepCount() const { return m_impl->stepCount; }
-double PhysicsWorld::LastBulletStepSeconds() const { return m_impl->lastBulletSeconds; }
 
 void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
     m_impl->world.setGravity(detail::ToBt(gravity));

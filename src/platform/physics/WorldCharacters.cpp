@@ -9,7 +9,7 @@
 #include <glm/trigonometric.hpp>
 
 #include "platform/log/Log.h"
-#include "platform/physics/detail/WorldImpl.h"
+#include "platform/physics/detail/RayFilter.h"
 
 namespace tb {
 namespace detail {
@@ -85,6 +85,14 @@ public:
     }
 
     bool Walkable(const btVector3& normal) const { return normal.y() >= m_minUp - 1e-4f; }
+
+    // Resting on an edge (a kerb) gives a slanted sweep normal: ask the ground straight below.
+    bool StandsOn(const btVector3& pos) const {
+        const btVector3 to = pos - btVector3(0, 0.5f * m_rec.desc.height + m_rec.desc.stepOffset, 0);
+        RayFilter ray(m_world, pos, to, m_mask, false, m_rec.body);
+        m_world.world.rayTest(pos, to, ray);
+        return ray.hasHit() && Walkable(ray.m_hitNormalWorld);
+    }
 
     // Slides `move` along whatever it meets. In the horizontal pass a too-steep surface acts
     // as an upright wall, so it cannot be climbed by sliding.
@@ -211,7 +219,7 @@ void PhysicsWorld::MoveCharacter(CharacterId id, const glm::vec3& displacement) 
     const float fall = std::max(-vertical, 0.0f) + (pos.y() - start.y()) - std::max(vertical, 0.0f);
     const float snap = wasGrounded ? d.stepOffset : 0.0f;
     const detail::Sweep down = mover.Cast(pos, btVector3(0, -(std::max(fall, 0.0f) + snap), 0));
-    if (down.hit && mover.Walkable(down.normal)) {
+    if (down.hit && (mover.Walkable(down.normal) || mover.StandsOn(pos))) {
         pos.setY(pos.y() - down.travel);
         s.grounded = true;
         rec->fallSpeed = 0.0f;

@@ -218,21 +218,27 @@ ColliderId WorldImpl::ColliderOf(const btCollisionObject* object, int childIndex
 }
 
 // Triggers never pair with static geometry or with each other: a trigger against terrain
-// costs a convex-against-heightfield test every step for nothing.
+// costs a convex-against-heightfield test every step for nothing. Likewise two bodies that
+// cannot move in response (static colliders, kinematic bodies) never pair: Bullet treats
+// static objects as awake and would test every box against the whole terrain each step.
 bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
     if ((a->m_collisionFilterGroup & b->m_collisionFilterMask) == 0 ||
         (b->m_collisionFilterGroup & a->m_collisionFilterMask) == 0) {
         return false;
     }
-    const auto kindA = WorldImpl::KindOf(static_cast<const btCollisionObject*>(a->m_clientObject));
-    const auto kindB = WorldImpl::KindOf(static_cast<const btCollisionObject*>(b->m_clientObject));
+    const auto* objectA = static_cast<const btCollisionObject*>(a->m_clientObject);
+    const auto* objectB = static_cast<const btCollisionObject*>(b->m_clientObject);
+    const auto kindA = WorldImpl::KindOf(objectA);
+    const auto kindB = WorldImpl::KindOf(objectB);
     if (kindA == ObjectKind::Trigger) {
         return kindB == ObjectKind::Body;
     }
     if (kindB == ObjectKind::Trigger) {
         return kindA == ObjectKind::Body;
     }
-    return true;
+    const bool dynamicA = kindA == ObjectKind::Body && !objectA->isStaticOrKinematicObject();
+    const bool dynamicB = kindB == ObjectKind::Body && !objectB->isStaticOrKinematicObject();
+    return dynamicA || dynamicB;
 }
 
 }  // namespace detail

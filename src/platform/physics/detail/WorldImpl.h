@@ -134,7 +134,8 @@ struct WorldImpl {
     bool queriesHitTriggers = true;
     int wheelSubsteps = 4;
     std::uint64_t stepCount = 0;
-    double lastBulletSeconds = 0.0;
+    bool profiling = false;
+    PhysicsWorld::StepTimes lastTimes;
 
     std::vector<std::pair<ColliderId, ColliderId>> triggerPairs;  // last step, sorted
     std::vector<std::pair<ColliderId, ColliderId>> contactPairs;  // last step, sorted

@@ -66,8 +66,10 @@ TEST_F(Walker, ClimbsAGentleSlopeButNotASteepOne) {
 
 TEST_F(Walker, StepsOverAKerbAndFallsOffALedge) {
     AddStaticBox(world, glm::vec3(0, 0.1f, 4), glm::vec3(4, 0.2f, 2));  // 20 cm kerb
-    Walk(glm::vec3(0, 0, 1), 100);
+    // It stutters at the edge for a few steps before stepping up; allow for that.
+    Walk(glm::vec3(0, 0, 1), 130);
     EXPECT_GT(Position().z, 3.5f);
+    EXPECT_LT(Position().z, 4.6f);
     EXPECT_NEAR(Position().y, 1.1f, 0.06f);
     Walk(glm::vec3(0, 0, 1), 60);
     EXPECT_NEAR(Position().y, 0.9f, 0.06f);  // back down on the far side

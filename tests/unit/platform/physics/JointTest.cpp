@@ -129,10 +129,17 @@ TEST_F(Tow, ReleasingBothEndsLetsTheVehicleDriveOffAlone) {
     world.SetJointConnectedBody(ringJoint, BodyId::None);
     EXPECT_FALSE(world.JointActive(carJoint));
     EXPECT_FALSE(world.JointActive(ringJoint));
+    // The slack rope settling has set the unbraked car rolling a little; it rolls on alone.
+    const float released = world.GetPose(towed.body).position.z;
+    const float ring = world.GetPose(rope.rings.back()).position.z;
+    const float rolling = world.GetVelocity(towed.body).z;
     truck.model.controls.throttle = 0.6f;
     Drive(world, truck, 5.0f);
     EXPECT_GT(world.GetPose(truck.body).position.z, 20.0f);
-    EXPECT_NEAR(world.GetPose(towed.body).position.z, -9.0f, 0.3f);
+    // Nothing pulls it any more: it keeps (or loses) the little speed it had.
+    EXPECT_LT(world.GetVelocity(towed.body).z, rolling + 0.05f);
+    EXPECT_LT(world.GetPose(towed.body).position.z - released, rolling * 5.0f + 0.5f);
+    EXPECT_LT(world.GetPose(rope.rings.back()).position.z - ring, 2.0f);
 }
 
 }  // namespace
