@@ -1,11 +1,11 @@
 #include "platform/render/CameraMath.h"
 
-#include <glm/glm.hpp>
 #include <cmath>
 
 #include <fmt/format.h>
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
+#include <glm/glm.hpp>
 
 #include "platform/log/Log.h"
 

@@ -1,8 +1,8 @@
-#include <glm/glm.hpp>
 #include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
+#include <glm/glm.hpp>
 
 #include "platform/log/Log.h"
 #include "platform/render/MeshBuilder.h"
@@ -69,8 +69,8 @@ MeshData Heightfield(std::span<const float> heights, int columns, int rows, glm:
     auto at = [columns](int r, int c) { return static_cast<std::uint32_t>(r * columns + c); };
     for (int r = 0; r + 1 < rows; ++r) {
         for (int c = 0; c + 1 < columns; ++c) {
-            m.indices.insert(m.indices.end(), {at(r, c), at(r + 1, c), at(r + 1, c + 1),
-                                               at(r, c), at(r + 1, c + 1), at(r, c + 1)});
+            m.indices.insert(m.indices.end(), {at(r, c), at(r + 1, c), at(r + 1, c + 1), at(r, c),
+                                               at(r + 1, c + 1), at(r, c + 1)});
         }
     }
     return m;

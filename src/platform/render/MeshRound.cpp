@@ -1,10 +1,10 @@
 // Shapes of revolution around +Y: a profile of (radius, height, normal) points swept around
 // the axis, plus flat caps where the profile leaves a hole.
-#include <glm/glm.hpp>
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include <glm/glm.hpp>
 #include <glm/gtc/constants.hpp>
 
 #include "platform/render/MeshBuilder.h"
@@ -32,12 +32,15 @@ void Sweep(MeshData& m, const std::vector<ProfilePoint>& profile, int segments)
         for (int i = 0; i <= segments; ++i) {
             float a = glm::two_pi<float>() * static_cast<float>(i) / segments;
             glm::vec3 n = Around(p.normal.x, p.normal.y, a);
-            m.vertices.push_back({Around(p.radius, p.y, a), glm::normalize(n),
+            m.vertices.push_back({Around(p.radius, p.y, a),
+                                  glm::normalize(n),
                                   {static_cast<float>(i) / segments,
                                    static_cast<float>(j) / static_cast<float>(rows - 1)}});
         }
     }
-    auto at = [&](int j, int i) { return base + static_cast<std::uint32_t>(j * (segments + 1) + i); };
+    auto at = [&](int j, int i) {
+        return base + static_cast<std::uint32_t>(j * (segments + 1) + i);
+    };
     for (int j = 0; j + 1 < rows; ++j) {
         for (int i = 0; i < segments; ++i) {
             // A ring of radius 0 (a pole or a tip) would give zero-area triangles: leave them out.

@@ -1,6 +1,7 @@
 // Flat-faced shapes: box and plane.
-#include <glm/glm.hpp>
 #include <algorithm>
+
+#include <glm/glm.hpp>
 
 #include "platform/render/MeshBuilder.h"
 
@@ -54,15 +55,16 @@ MeshData Plane(float width, float depth, int cells)
         for (int c = 0; c <= n; ++c) {
             float s = static_cast<float>(c) / n;
             float t = static_cast<float>(r) / n;
-            m.vertices.push_back({{(s - 0.5f) * width, 0.0f, (t - 0.5f) * depth}, {0, 1, 0}, {s, t}});
+            m.vertices.push_back(
+                {{(s - 0.5f) * width, 0.0f, (t - 0.5f) * depth}, {0, 1, 0}, {s, t}});
         }
     }
     auto at = [n](int r, int c) { return static_cast<std::uint32_t>(r * (n + 1) + c); };
     for (int r = 0; r < n; ++r) {
         for (int c = 0; c < n; ++c) {
             // cross(+Z, +X) = +Y: go along z first, then x.
-            m.indices.insert(m.indices.end(), {at(r, c), at(r + 1, c), at(r + 1, c + 1),
-                                               at(r, c), at(r + 1, c + 1), at(r, c + 1)});
+            m.indices.insert(m.indices.end(), {at(r, c), at(r + 1, c), at(r + 1, c + 1), at(r, c),
+                                               at(r + 1, c + 1), at(r, c + 1)});
         }
     }
     return m;

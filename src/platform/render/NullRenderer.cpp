@@ -1,6 +1,7 @@
 // The headless renderer: handles behave as in the GL one, nothing is drawn.
-#include <glm/glm.hpp>
 #include <algorithm>
+
+#include <glm/glm.hpp>
 
 #include "platform/render/Renderer.h"
 #include "platform/render/detail/HandleTable.h"
@@ -112,7 +113,8 @@ void NullRenderer::RenderView(const ViewDesc&, const DrawList& list)
     ++m_stats.views;
     for (const DrawItem& item : list.items) {
         const int* triangles = m_meshes.Find(static_cast<std::uint32_t>(item.mesh));
-        if (triangles == nullptr || m_materials.Find(static_cast<std::uint32_t>(item.material)) == nullptr) {
+        if (triangles == nullptr ||
+            m_materials.Find(static_cast<std::uint32_t>(item.material)) == nullptr) {
             ++m_stats.skippedItems;
             continue;
         }

@@ -10,7 +10,8 @@ namespace tb {
 bool WritePng(const std::filesystem::path& path, int width, int height,
               std::span<const std::uint8_t> rgba)
 {
-    std::size_t expected = width > 0 && height > 0 ? static_cast<std::size_t>(width) * height * 4 : 0;
+    std::size_t expected =
+        width > 0 && height > 0 ? static_cast<std::size_t>(width) * height * 4 : 0;
     if (expected == 0 || rgba.size() != expected) {
         Log::Write(fmt::format("PNG {}: {} x {} pixels need {} bytes, got {}", path.string(), width,
                                height, expected, rgba.size()));

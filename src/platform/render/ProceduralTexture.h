@@ -10,4 +10,8 @@ namespace tb {
 // same pixels. TextureKind::None gives a single white pixel. Sizes are clamped to 4..2048.
 Image MakeTexture(TextureKind kind, int size = 256);
 
+// The same picture, made once per process and shared (noise is slow to compute, and every
+// renderer of a run asks for the same few).
+const Image& SharedTexture(TextureKind kind, int size);
+
 }  // namespace tb

@@ -16,13 +16,13 @@ enum class TextAlign { Left, Center, Right };
 
 struct UiQuad {
     UiRect rect;
-    Color color{1.0f};                   // multiplies the texture
+    Color color{1.0f};                    // multiplies the texture
     TextureId texture = TextureId::None;  // None: flat colour; a target's texture shows its picture
     UiRect uv{0.0f, 0.0f, 1.0f, 1.0f};
 };
 
 struct UiText {
-    std::string text;  // UTF-8, one line
+    std::string text;          // UTF-8, one line
     glm::vec2 position{0.0f};  // top of the line; x is the left, centre or right edge by align
     float pixelSize = 24.0f;
     Color color{1.0f};

@@ -1,9 +1,9 @@
 #include "platform/render/Window.h"
 
-#include <glm/glm.hpp>
 #include <charconv>
 
 #include <fmt/format.h>
+#include <glm/glm.hpp>
 
 #include "platform/log/Log.h"
 #include "platform/render/detail/Gl.h"
@@ -171,11 +171,11 @@ void Window::PollEvents(const std::function<void(const SDL_Event&)>& sink)
 void Window::HandleWindowEvent(const SDL_Event& event)
 {
     switch (event.window.event) {
-    case SDL_WINDOWEVENT_MINIMIZED: m_minimised = true; break;
-    case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_MAXIMIZED: m_minimised = false; break;
-    case SDL_WINDOWEVENT_CLOSE: m_quit = true; break;
-    default: break;
+        case SDL_WINDOWEVENT_MINIMIZED: m_minimised = true; break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED: m_minimised = false; break;
+        case SDL_WINDOWEVENT_CLOSE: m_quit = true; break;
+        default: break;
     }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // View-volume test for bounding spheres, planes taken straight from a view-projection matrix.
-#include <glm/glm.hpp>
 #include <array>
 
+#include <glm/glm.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>

@@ -77,7 +77,8 @@ bool GlProgram::Build(GraphicsApi api, const char* name, const char* vertex, con
     GLint ok = GL_FALSE;
     glGetProgramiv(m_program, GL_LINK_STATUS, &ok);
     if (ok != GL_TRUE) {
-        error = fmt::format("shader {} ({}), link: {}", name, ToString(api), InfoLog(m_program, true));
+        error =
+            fmt::format("shader {} ({}), link: {}", name, ToString(api), InfoLog(m_program, true));
         glDeleteProgram(m_program);
         m_program = 0;
         return false;

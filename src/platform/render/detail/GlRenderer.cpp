@@ -37,10 +37,11 @@ bool GlRenderer::Init(std::string& error)
         return false;
     }
     auto u = [this](const char* name) { return m_scene.Uniform(name); };
-    m_u = {u("uModel"), u("uNormalMatrix"), u("uViewProj"), u("uBaseColor"), u("uTexture"),
-           u("uTextureScale"), u("uUnlit"), u("uToLight"), u("uLightColor"), u("uAmbientSky"),
-           u("uAmbientGround"), u("uEye"), u("uFog"), u("uFogColor"), u("uShadowMap"),
-           u("uLightViewProj"), u("uShadow")};
+    m_u = {u("uModel"),      u("uNormalMatrix"), u("uViewProj"),      u("uBaseColor"),
+           u("uTexture"),    u("uTextureScale"), u("uUnlit"),         u("uToLight"),
+           u("uLightColor"), u("uAmbientSky"),   u("uAmbientGround"), u("uEye"),
+           u("uFog"),        u("uFogColor"),     u("uShadowMap"),     u("uLightViewProj"),
+           u("uShadow")};
     m_depthModel = m_depth.Uniform("uModel");
     m_depthViewProj = m_depth.Uniform("uViewProj");
     m_skyInvViewProj = m_sky.Uniform("uInvViewProj");
@@ -56,8 +57,8 @@ bool GlRenderer::Init(std::string& error)
     if (!InitShadows(error)) {
         return false;
     }
-    auto dynamicArray = [](GLuint& vao, GLuint& vbo, std::initializer_list<std::pair<int, int>> attrs,
-                           GLsizei stride) {
+    auto dynamicArray = [](GLuint& vao, GLuint& vbo,
+                           std::initializer_list<std::pair<int, int>> attrs, GLsizei stride) {
         glGenVertexArrays(1, &vao);
         glGenBuffers(1, &vbo);
         glBindVertexArray(vao);
@@ -65,17 +66,20 @@ bool GlRenderer::Init(std::string& error)
         GLuint location = 0;
         for (auto [components, offset] : attrs) {
             glEnableVertexAttribArray(location);
-            glVertexAttribPointer(location++, components, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset)));
+            glVertexAttribPointer(
+                location++, components, GL_FLOAT, GL_FALSE, stride,
+                reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset)));
         }
         glBindVertexArray(0);
     };
     dynamicArray(m_particleVao, m_particleVbo,
-                 {{3, offsetof(ParticleVertex, position)}, {2, offsetof(ParticleVertex, uv)},
+                 {{3, offsetof(ParticleVertex, position)},
+                  {2, offsetof(ParticleVertex, uv)},
                   {4, offsetof(ParticleVertex, color)}},
                  sizeof(ParticleVertex));
     dynamicArray(m_uiVao, m_uiVbo,
-                 {{2, offsetof(UiVertex, position)}, {2, offsetof(UiVertex, uv)},
+                 {{2, offsetof(UiVertex, position)},
+                  {2, offsetof(UiVertex, uv)},
                   {4, offsetof(UiVertex, color)}},
                  sizeof(UiVertex));
     CountErrors();

@@ -49,7 +49,10 @@ public:
     GraphicsApi Api() const override { return m_api; }
     MeshId CreateMesh(const MeshData& mesh) override { return m_res.CreateMesh(mesh); }
     void DestroyMesh(MeshId mesh) override { m_res.DestroyMesh(mesh); }
-    MaterialId CreateMaterial(const MaterialDesc& desc) override { return m_res.CreateMaterial(desc); }
+    MaterialId CreateMaterial(const MaterialDesc& desc) override
+    {
+        return m_res.CreateMaterial(desc);
+    }
     void UpdateMaterial(MaterialId material, const MaterialDesc& desc) override
     {
         m_res.UpdateMaterial(material, desc);

@@ -1,11 +1,11 @@
 #include "platform/render/detail/GlResources.h"
 
-#include <glm/glm.hpp>
 #include <algorithm>
 #include <cstddef>
 
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
+#include <glm/glm.hpp>
 
 #include "platform/log/Log.h"
 #include "platform/render/ProceduralTexture.h"
@@ -73,7 +73,8 @@ MeshId GlResources::CreateMesh(const MeshData& mesh)
         return MeshId::None;
     }
     auto count = static_cast<std::uint32_t>(mesh.vertices.size());
-    if (std::any_of(mesh.indices.begin(), mesh.indices.end(), [count](std::uint32_t i) { return i >= count; })) {
+    if (std::any_of(mesh.indices.begin(), mesh.indices.end(),
+                    [count](std::uint32_t i) { return i >= count; })) {
         Log::Write(fmt::format("mesh: an index is beyond its {} vertices, mesh not made", count));
         return MeshId::None;
     }
@@ -135,7 +136,8 @@ void GlResources::DestroyMaterial(MaterialId material)
 
 TextureId GlResources::CreateTexture(const Image& image)
 {
-    if (image.IsEmpty() || image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4) {
+    if (image.IsEmpty() ||
+        image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4) {
         Log::Write(fmt::format("texture: {} x {} picture with {} bytes, not made", image.width,
                                image.height, image.rgba.size()));
         return TextureId::None;
@@ -160,7 +162,8 @@ GLuint GlResources::PatternTexture(TextureKind kind)
         index = 0;
     }
     if (m_patterns[index] == 0) {
-        m_patterns[index] = UploadTexture(MakeTexture(static_cast<TextureKind>(index), m_textureSize), true);
+        m_patterns[index] =
+            UploadTexture(SharedTexture(static_cast<TextureKind>(index), m_textureSize), true);
     }
     return m_patterns[index];
 }

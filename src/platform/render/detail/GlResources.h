@@ -24,14 +24,14 @@ struct GlMesh {
 
 struct GlMaterial {
     MaterialDesc desc;
-    GLuint texture = 0;  // shared per texture kind, owned by the resources
+    GLuint texture = 0;       // shared per texture kind, owned by the resources
     std::uint32_t order = 0;  // creation number, for sorting draws by material
 };
 
 struct GlTexture {
     GLuint id = 0;
     glm::ivec2 size{0};
-    bool flipV = false;       // a target's picture, stored bottom row first
+    bool flipV = false;  // a target's picture, stored bottom row first
     bool ownedByTarget = false;
 };
 
@@ -51,7 +51,10 @@ public:
 
     MeshId CreateMesh(const MeshData& mesh);
     void DestroyMesh(MeshId mesh);
-    const GlMesh* Mesh(MeshId mesh) const { return m_meshes.Find(static_cast<std::uint32_t>(mesh)); }
+    const GlMesh* Mesh(MeshId mesh) const
+    {
+        return m_meshes.Find(static_cast<std::uint32_t>(mesh));
+    }
 
     MaterialId CreateMaterial(const MaterialDesc& desc);
     void UpdateMaterial(MaterialId material, const MaterialDesc& desc);

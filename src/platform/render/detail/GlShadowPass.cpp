@@ -1,12 +1,12 @@
 // The directional light's shadow map: an orthographic depth picture of the shadow casters,
 // fitted to a square in front of the camera and snapped to whole texels so that shadow edges
 // do not crawl as the camera moves.
-#include <glm/glm.hpp>
 #include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
 #include <glm/ext/matrix_clip_space.hpp>
+#include <glm/glm.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/matrix.hpp>
 
@@ -62,8 +62,8 @@ glm::mat4 GlRenderer::FitLight(const glm::mat4& view) const
     f.y = std::floor(f.y / texel) * texel;
     // Deep enough to catch casters well above the covered square (hills, trees, the sun low).
     float depth = half + 200.0f;
-    glm::mat4 proj = glm::orthoLH_NO(f.x - half, f.x + half, f.y - half, f.y + half, f.z - depth,
-                                     f.z + depth);
+    glm::mat4 proj =
+        glm::orthoLH_NO(f.x - half, f.x + half, f.y - half, f.y + half, f.z - depth, f.z + depth);
     return proj * lightView;
 }
 

@@ -1,6 +1,6 @@
 // Render targets: a colour texture (shown by UI images) and a depth buffer behind a framebuffer.
-#include <glm/glm.hpp>
 #include <fmt/format.h>
+#include <glm/glm.hpp>
 
 #include "platform/log/Log.h"
 #include "platform/render/detail/GlResources.h"

@@ -1,10 +1,10 @@
 // One camera's picture: surface and clear, sky, opaque items sorted by material and mesh,
 // transparent items back to front, then particles.
-#include <glm/glm.hpp>
 #include <algorithm>
 #include <bit>
 #include <cmath>
 
+#include <glm/glm.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/matrix.hpp>
 
@@ -77,8 +77,12 @@ void GlRenderer::QueueItems(const DrawList& list, const glm::mat4& viewProj, con
             ++m_stats.skippedItems;
             continue;
         }
-        QueuedItem q{mesh, material, &item.model, glm::vec3(item.model * glm::vec4(mesh->centre, 1.0f)),
-                     mesh->radius * MaxScale(item.model), 0};
+        QueuedItem q{mesh,
+                     material,
+                     &item.model,
+                     glm::vec3(item.model * glm::vec4(mesh->centre, 1.0f)),
+                     mesh->radius * MaxScale(item.model),
+                     0};
         bool transparent = material->desc.IsTransparent();
         if (!transparent && material->desc.castShadows && !material->desc.unlit) {
             q.key = reinterpret_cast<std::uintptr_t>(mesh);
@@ -118,13 +122,14 @@ void GlRenderer::BindSurface(const ViewDesc& view)
     glScissor(r.x, r.y, r.width, r.height);
     glDepthMask(GL_TRUE);
     switch (view.clear) {
-    case ClearMode::Sky: glClear(GL_DEPTH_BUFFER_BIT); break;
-    case ClearMode::Color:
-        glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, view.clearColor.a);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        break;
-    case ClearMode::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
-    case ClearMode::Nothing: break;
+        case ClearMode::Sky: glClear(GL_DEPTH_BUFFER_BIT); break;
+        case ClearMode::Color:
+            glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b,
+                         view.clearColor.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        case ClearMode::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
+        case ClearMode::Nothing: break;
     }
 }
 
@@ -142,7 +147,8 @@ void GlRenderer::DrawSky(const glm::mat4& viewProj)
     glUniform3fv(m_skyGround, 1, glm::value_ptr(sky.ground));
     glm::vec3 toSun = -glm::normalize(m_env.light.direction + glm::vec3(0.0f, -1e-9f, 0.0f));
     glUniform3fv(m_skyToSun, 1, glm::value_ptr(toSun));
-    glm::vec3 sun = sky.sun ? glm::vec3(m_env.light.color) * m_env.light.intensity : glm::vec3(0.0f);
+    glm::vec3 sun =
+        sky.sun ? glm::vec3(m_env.light.color) * m_env.light.intensity : glm::vec3(0.0f);
     glUniform3fv(m_skySunColor, 1, glm::value_ptr(sun));
     glBindVertexArray(m_emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -161,7 +167,8 @@ void GlRenderer::SetSceneFrame(const glm::mat4& viewProj, const glm::vec3& eye, 
     glUniform3fv(m_u.ambientGround, 1, glm::value_ptr(m_env.ambientGround));
     glUniform3fv(m_u.eye, 1, glm::value_ptr(eye));
     const Fog& fog = m_env.fog;
-    glUniform3f(m_u.fog, fog.start, 1.0f / std::max(fog.end - fog.start, 1e-3f), fog.enabled ? 1.0f : 0.0f);
+    glUniform3f(m_u.fog, fog.start, 1.0f / std::max(fog.end - fog.start, 1e-3f),
+                fog.enabled ? 1.0f : 0.0f);
     glUniform3fv(m_u.fogColor, 1, glm::value_ptr(fog.color));
     glUniform1i(m_u.texture, 0);
     glUniform1i(m_u.shadowMap, 1);

@@ -38,7 +38,10 @@ protected:
     }
 
     MeshId Mesh(const MeshData& data) { return meshes.emplace_back(r->CreateMesh(data)); }
-    MaterialId Material(const MaterialDesc& desc) { return materials.emplace_back(r->CreateMaterial(desc)); }
+    MaterialId Material(const MaterialDesc& desc)
+    {
+        return materials.emplace_back(r->CreateMaterial(desc));
+    }
     TargetId Target(glm::ivec2 size) { return targets.emplace_back(r->CreateTarget(size)); }
 
     static ViewDesc Camera(glm::vec3 eye, glm::vec3 at, glm::ivec2 size = kTestSize)
@@ -183,7 +186,8 @@ TEST_P(GlRendererTest, MirroredViewFlipsThePictureAndKeepsTheFaces)
 
     glm::u8vec4 litFront = mainImage.At(kTestSize.x / 2, kTestSize.y / 2);
     EXPECT_NEAR(litFront.g, 0.8 * 1.1 * 255, 4);
-    EXPECT_EQ(mirrorImage.At(kTestSize.x / 2, kTestSize.y / 2), litFront) << "mirror lost the faces";
+    EXPECT_EQ(mirrorImage.At(kTestSize.x / 2, kTestSize.y / 2), litFront)
+        << "mirror lost the faces";
     // Without the switch the near faces are culled and the unlit far face shows through.
     EXPECT_NEAR(wrongImage.At(kTestSize.x / 2, kTestSize.y / 2).g, 0.8 * 0.1 * 255, 4);
 }
@@ -294,9 +298,11 @@ TEST_P(GlRendererTest, DeadHandlesAreSkippedNotDrawn)
     EXPECT_FALSE(r->ReadPixels(none, t));
 }
 
-INSTANTIATE_TEST_SUITE_P(Apis, GlRendererTest, testing::Values(GraphicsApi::Gl33, GraphicsApi::Gles30),
+INSTANTIATE_TEST_SUITE_P(Apis, GlRendererTest,
+                         testing::Values(GraphicsApi::Gl33, GraphicsApi::Gles30),
                          [](const testing::TestParamInfo<GraphicsApi>& api) {
-                             return api.param == GraphicsApi::Gl33 ? std::string("Gl33") : std::string("Gles30");
+                             return api.param == GraphicsApi::Gl33 ? std::string("Gl33")
+                                                                   : std::string("Gles30");
                          });
 
 }  // namespace

@@ -3,6 +3,7 @@
 // use and kept for the whole run (contexts are slow to make under a software rasteriser).
 #include <cstdlib>
 #include <map>
+#include <ostream>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -13,6 +14,15 @@
 #include "platform/render/CameraMath.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+
+namespace tb {
+
+inline void PrintTo(GraphicsApi api, std::ostream* os)
+{
+    *os << ToString(api);
+}
+
+}  // namespace tb
 
 namespace tb::test {
 

@@ -86,11 +86,18 @@ TEST_P(ClosedShapeTest, IsWatertightAndWoundOutwards)
 INSTANTIATE_TEST_SUITE_P(
     Shapes, ClosedShapeTest,
     testing::Values(
-        ClosedShape{"box", [] { return meshes::Box({2.0f, 1.0f, 4.0f}); }, {1.0f, 0.5f, 2.0f}},
+        ClosedShape{"box",
+                    [] {
+                        return meshes::Box({2.0f, 1.0f, 4.0f});
+                    },
+                    {1.0f, 0.5f, 2.0f}},
         ClosedShape{"sphere", [] { return meshes::Sphere(1.5f, 16, 8); }, {1.5f, 1.5f, 1.5f}},
-        ClosedShape{"cylinder", [] { return meshes::Cylinder(0.5f, 3.0f, 12); }, {0.5f, 1.5f, 0.5f}},
-        ClosedShape{"capsule", [] { return meshes::Capsule(0.5f, 3.0f, 12, 4); }, {0.5f, 1.5f, 0.5f}},
-        ClosedShape{"short capsule", [] { return meshes::Capsule(1.0f, 0.5f, 8, 2); }, {1.0f, 1.0f, 1.0f}},
+        ClosedShape{
+            "cylinder", [] { return meshes::Cylinder(0.5f, 3.0f, 12); }, {0.5f, 1.5f, 0.5f}},
+        ClosedShape{
+            "capsule", [] { return meshes::Capsule(0.5f, 3.0f, 12, 4); }, {0.5f, 1.5f, 0.5f}},
+        ClosedShape{
+            "short capsule", [] { return meshes::Capsule(1.0f, 0.5f, 8, 2); }, {1.0f, 1.0f, 1.0f}},
         ClosedShape{"cone", [] { return meshes::Cone(1.0f, 2.0f, 4); }, {1.0f, 1.0f, 1.0f}}),
     [](const testing::TestParamInfo<ClosedShape>& shape) {
         std::string n = shape.param.name;
