@@ -24,6 +24,18 @@ struct SceneEntry {
 
 class AsyncOperation {
 public:
+    AsyncOperation() = default;
+    // A load standing still at `progress` (tests of loading screens).
+    static std::shared_ptr<AsyncOperation> Stalled(float progress, bool done = false) {
+        auto op = std::make_shared<AsyncOperation>();
+        op->m_progress = progress;
+        op->m_done = done;
+        return op;
+    }
+    void SetStalled(float progress, bool done) {
+        m_progress = progress;
+        m_done = done;
+    }
     float progress() const { return m_progress; }
     bool isDone() const { return m_done; }
 
