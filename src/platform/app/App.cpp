@@ -20,6 +20,8 @@
 #include "platform/config/AppConfig.h"
 #include "platform/input/Input.h"
 #include "platform/input/KeyboardFeed.h"
+#include "platform/ui/Ui.h"
+#include "platform/ui/UiScenario.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/scenario/ScenarioParser.h"
@@ -33,6 +35,7 @@ namespace fs = std::filesystem;
 App::App(AppOptions options) : m_options(std::move(options)) {}
 
 App::~App() {
+    m_ui.reset();
     m_input.reset();
     m_scenes.reset();
     m_audio.reset();  // sources may outlive the device; they go quiet
@@ -88,12 +91,16 @@ bool App::Setup() {
     }
     m_scenes->SetDeterministic(m_options.headless);
     m_input = std::make_unique<InputSystem>(*m_world);
+    m_ui = std::make_unique<UiSystem>(*m_world);
     WireScenarioBackends();
     return true;
 }
 
 void App::WireScenarioBackends() {
     ScenarioBackends& b = Backends();
+    b.press = PressAsFinger;
+    b.slide = SlideAsFinger;
+    b.interactable = IsInteractable;
     b.axis = [](const std::string& axis, float value) -> std::string {
         if (!Input::IsAxisName(axis)) throw ScriptError("unknown axis \"" + axis + "\"");
         InputSystem::Current()->script().axes[axis] = value;

@@ -14,6 +14,7 @@ class PrefStore;
 class AnalyticsService;
 class InputSystem;
 class AudioSystem;
+class UiSystem;
 
 class App {
 public:
@@ -45,6 +46,7 @@ private:
     std::unique_ptr<World> m_world;
     std::unique_ptr<SceneManager> m_scenes;
     std::unique_ptr<InputSystem> m_input;
+    std::unique_ptr<UiSystem> m_ui;
     std::unique_ptr<AudioSystem> m_audio;
 };
 

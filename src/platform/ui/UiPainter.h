@@ -1,0 +1,50 @@
+#pragma once
+// Turns the UI's shapes into the overlay's quads and text lines: rounded rectangles as stacks
+// of thin horizontal bands (no overlap, so translucent colours stay even), circles, the
+// Image look (shadow, outline, bevel lip, face) and wrapped, aligned labels.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/render/UiList.h"
+
+namespace tb {
+
+class UiImage;
+class Text;
+
+// Size in pixels of one line of text, as the renderer would draw it.
+using TextMeasure = std::function<glm::vec2(const std::string& text, float pixelSize, FontStyle style)>;
+// A fair guess for DejaVu Sans when no renderer is there to ask.
+glm::vec2 EstimateText(const std::string& text, float pixelSize, FontStyle style);
+
+struct TextBlock {
+    std::vector<std::string> lines;
+    float pixelSize = 0;
+    float lineHeight = 0;
+    float width = 0;  // of the widest line
+};
+
+class UiPainter {
+public:
+    UiPainter(UiList& list, const TextMeasure& measure) : m_list(list), m_measure(measure) {}
+
+    void Rect(const UiRect& r, const Color& c, TextureId texture = TextureId::None,
+              const UiRect& uv = {0.0f, 0.0f, 1.0f, 1.0f});
+    void Rounded(const UiRect& r, float radius, const Color& c, TextureId texture = TextureId::None);
+    void Circle(glm::vec2 centre, float radius, const Color& c);
+    // An Image component's look; `sunk` presses the face onto its bevel lip.
+    void Panel(const UiRect& r, const UiImage& image, const Color& tint, float pixelsPerUnit, bool sunk);
+    void Label(const UiRect& r, const Text& text, const Color& tint, float pixelsPerUnit);
+
+    // The lines and size a label is drawn with in a rectangle `r` (pixels).
+    TextBlock LayoutText(const UiRect& r, const Text& text, float pixelsPerUnit) const;
+
+private:
+    std::vector<std::string> Lines(const std::string& text, float pixelSize, FontStyle style, float maxWidth,
+                                   bool wrap) const;
+    UiList& m_list;
+    const TextMeasure& m_measure;
+};
+
+}  // namespace tb

@@ -1,0 +1,173 @@
+#include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "platform/input/Input.h"
+#include "platform/log/Log.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/TouchControl.h"
+
+namespace tb {
+
+namespace {
+UiSystem* g_ui = nullptr;
+
+bool IsLookAxis(std::string_view axis) {
+    return axis == "Mouse X" || axis == "Mouse Y";
+}
+}  // namespace
+
+UiSystem::UiSystem(World& world) : m_world(world), m_measure(EstimateText) {
+    m_previous = g_ui;
+    g_ui = this;
+    m_world.AddSystem(this);
+}
+
+UiSystem::~UiSystem() {
+    m_world.RemoveSystem(this);
+    g_ui = m_previous;
+}
+
+UiSystem* UiSystem::Current() {
+    return g_ui;
+}
+
+void UiSystem::SetScreenSize(glm::ivec2 size) {
+    m_screen = glm::max(size, glm::ivec2(1));
+}
+
+void UiSystem::SetTextMeasure(TextMeasure measure) {
+    m_measure = measure ? std::move(measure) : EstimateText;
+}
+
+const UiLayout& UiSystem::Layout() {
+    m_layout.Build(m_world, glm::vec2(m_screen));
+    return m_layout;
+}
+
+bool UiSystem::ScreenRect(const GameObject& object, UiRect& out) const {
+    const UiNode* node = m_layout.Find(object);
+    if (node) out = node->rect;
+    return node != nullptr;
+}
+
+void UiSystem::TouchNormalized(int pointer, TouchPhase phase, float x, float y) {
+    Touch(pointer, phase, x * static_cast<float>(m_screen.x), y * static_cast<float>(m_screen.y));
+}
+
+void UiSystem::Touch(int pointer, TouchPhase phase, float x, float y) {
+    if (!std::isfinite(x) || !std::isfinite(y)) {
+        static bool told = false;
+        if (!told)
+            Log::Write(fmt::format("UI: ignored a touch of pointer {} at a position that is not a number", pointer));
+        told = true;
+        return;
+    }
+    if (phase == TouchPhase::Down)
+        Down(pointer, {x, y});
+    else
+        MoveOrUp(pointer, phase, {x, y});
+    PublishTouch();
+}
+
+void UiSystem::Down(int pointer, glm::vec2 p) {
+    // A finger that goes down again without having come up lost its release somewhere.
+    if (m_pointers.count(pointer)) MoveOrUp(pointer, TouchPhase::Cancel, p);
+    Layout();
+    const UiNode* hit = m_layout.HitTest(p);
+    Widget* w = hit ? hit->handler : nullptr;
+    if (w && !w->AcceptsPointer(pointer)) w = nullptr;
+    m_pointers[pointer] = {Ref<Widget>(w), p};
+    if (w) w->PointerDown(EventFor(*w, pointer, TouchPhase::Down, p, glm::vec2(0.0f)));
+}
+
+void UiSystem::MoveOrUp(int pointer, TouchPhase phase, glm::vec2 p) {
+    auto it = m_pointers.find(pointer);
+    if (it == m_pointers.end()) return;  // a mouse moving with no button held, or a stray release
+    const glm::vec2 delta = p - it->second.position;
+    it->second.position = p;
+    const Ref<Widget> held = it->second.widget;
+    if (phase != TouchPhase::Move) m_pointers.erase(it);
+    Widget* w = held.get();
+    if (!w) return;
+    Layout();
+    if (!Reachable(w)) {
+        // Gone from the screen: its moves mean nothing and its release clicks nothing.
+        if (phase == TouchPhase::Move) return;
+        phase = TouchPhase::Cancel;
+    }
+    const PointerEvent e = EventFor(*w, pointer, phase, p, delta);
+    if (phase == TouchPhase::Move)
+        w->PointerMove(e);
+    else
+        w->PointerUp(e);
+}
+
+PointerEvent UiSystem::EventFor(Widget& w, int pointer, TouchPhase phase, glm::vec2 p, glm::vec2 delta) const {
+    PointerEvent e;
+    e.pointer = pointer;
+    e.phase = phase;
+    e.position = p;
+    e.delta = delta;
+    if (const UiNode* node = m_layout.Find(w.gameObject())) {
+        e.rect = node->hitRect;
+        e.pixelsPerUnit = node->pixelsPerUnit;
+        e.inside = Contains(node->hitRect, p);
+    }
+    return e;
+}
+
+bool UiSystem::Reachable(const Widget* w) const {
+    return w && w->isActiveAndEnabled() && m_layout.Find(w->gameObject());
+}
+
+void UiSystem::DropDeadPointers() {
+    // The widget let its fingers go when it was disabled; forget it so a later reactivation
+    // does not inherit a finger it never saw go down.
+    for (auto& [id, p] : m_pointers)
+        if (p.widget && !p.widget->isActiveAndEnabled()) p.widget.Reset();
+}
+
+void UiSystem::PublishTouch() {
+    InputSystem* input = InputSystem::Current();
+    if (!input) return;
+    InputFeed out;
+    for (const TouchControl* c : TouchControl::Live()) c->Contribute(out);
+    InputFeed& feed = input->touch();
+    for (const auto& name : m_fedAxes) feed.axes[name] = 0.0f;
+    for (const auto& [name, v] : out.axes) {
+        feed.axes[name] = IsLookAxis(name) ? v : std::clamp(v, -1.0f, 1.0f);
+        m_fedAxes.insert(name);
+    }
+    feed.keys = out.keys;
+    for (const auto& name : m_fedButtons) feed.buttons[name] = false;
+    for (const auto& [name, down] : out.buttons) {
+        feed.buttons[name] = down;
+        m_fedButtons.insert(name);
+    }
+}
+
+void UiSystem::BeginFrame() {
+    DropDeadPointers();
+}
+
+void UiSystem::Render() {
+    Layout();
+    Paint();
+}
+
+void UiSystem::EndFrame() {
+    // Copied: FrameDone is ours, but keep the live list out of reach of any change it causes.
+    const std::vector<TouchControl*> live = TouchControl::Live();
+    for (TouchControl* c : live) c->FrameDone();
+    DropDeadPointers();
+    PublishTouch();
+}
+
+}  // namespace tb

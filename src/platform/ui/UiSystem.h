@@ -1,0 +1,94 @@
+#pragma once
+// The UI's engine system: lays out the live canvases for the screen, routes fingers to
+// widgets and builds the overlay the renderer draws last.
+//
+// What the app does:
+//   UiSystem ui(world);                       // after the InputSystem, if any
+//   ui.SetScreenSize({w, h});                 // the drawable size, whenever it changes
+//   ui.SetTextMeasure(...);                   // optional: the renderer's MeasureText
+//   ui.Touch(id, phase, x, y);                // each finger / mouse event, drawable pixels
+//   renderer.RenderOverlay(ui.LastFrame());   // after the world's Render step
+// Headless, the screen stays at its default of 1280x720 unless set.
+//
+// Finger events are handled at once, between frames, as the window reports them: a click runs
+// its listeners there, and the touch feed of the input layer is rebuilt there and at the end of
+// every frame, so the next frame's input sees it whatever order the systems run in.
+#include <map>
+#include <set>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "platform/render/UiList.h"
+#include "platform/scene/World.h"
+#include "platform/ui/UiLayout.h"
+#include "platform/ui/UiPainter.h"
+#include "platform/ui/UiTypes.h"
+
+namespace tb {
+
+class Button;
+class Slider;
+class Widget;
+
+class UiSystem : public EngineSystem {
+public:
+    explicit UiSystem(World& world);
+    ~UiSystem() override;
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
+    static UiSystem* Current();
+
+    void SetScreenSize(glm::ivec2 size);
+    glm::ivec2 screenSize() const { return m_screen; }
+    // Empty: a built-in estimate of DejaVu Sans.
+    void SetTextMeasure(TextMeasure measure);
+
+    // A finger (id 0 and up) or the mouse (kMousePointer) at drawable pixels, y down.
+    void Touch(int pointer, TouchPhase phase, float x, float y);
+    // The same with coordinates 0..1 of the screen, as SDL reports fingers.
+    void TouchNormalized(int pointer, TouchPhase phase, float x, float y);
+    int fingersDown() const { return static_cast<int>(m_pointers.size()); }
+
+    // Rebuilds the layout now (done before every finger event and every Render).
+    const UiLayout& Layout();
+    // Where the last layout put an object (screen pixels, y down); false if it is not on a
+    // live canvas or is inactive.
+    bool ScreenRect(const GameObject& object, UiRect& out) const;
+
+    // A press at the button's centre, through the finger path. Empty on a click, else why not.
+    std::string Press(Button& button);
+    // A finger at the slider's spot for `value`; empty when it reached the slider.
+    std::string Slide(Slider& slider, float value);
+
+    const UiList& LastFrame() const { return m_list; }
+
+    void BeginFrame() override;
+    void Render() override;
+    void EndFrame() override;
+
+private:
+    struct Pointer {
+        Ref<Widget> widget;
+        glm::vec2 position{0.0f};
+    };
+    void Down(int pointer, glm::vec2 p);
+    void MoveOrUp(int pointer, TouchPhase phase, glm::vec2 p);
+    PointerEvent EventFor(Widget& w, int pointer, TouchPhase phase, glm::vec2 p, glm::vec2 delta) const;
+    bool Reachable(const Widget* w) const;
+    void DropDeadPointers();
+    void PublishTouch();
+    std::string Blocker(glm::vec2 p) const;
+    void Paint();
+
+    World& m_world;
+    glm::ivec2 m_screen{1280, 720};
+    TextMeasure m_measure;
+    UiLayout m_layout;
+    UiList m_list;
+    std::map<int, Pointer> m_pointers;
+    std::set<std::string, std::less<>> m_fedAxes, m_fedButtons;
+    UiSystem* m_previous = nullptr;
+};
+
+}  // namespace tb
