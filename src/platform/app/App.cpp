@@ -12,6 +12,10 @@
 
 #include "platform/analytics/Analytics.h"
 #include "platform/analytics/LocalAnalytics.h"
+#include "platform/ads/AdConfig.h"
+#include "platform/ads/AdEventPump.h"
+#include "platform/ads/AdScriptHooks.h"
+#include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/app/Application.h"
 #include "platform/audio/scene/AudioSystem.h"
 #include "platform/app/ScenarioRunner.h"
@@ -35,6 +39,7 @@ namespace fs = std::filesystem;
 App::App(AppOptions options) : m_options(std::move(options)) {}
 
 App::~App() {
+    m_adPump.reset();
     m_ui.reset();
     m_input.reset();
     m_scenes.reset();
@@ -73,6 +78,7 @@ bool App::Setup() {
     Application::SetHeadless(m_options.headless);
     try {
         AppConfig::Use(AppConfig::Load(m_contentRoot / "config"));
+        AdConfig::Use(AdConfig::Load(m_contentRoot / "config"));
     } catch (const std::exception& e) {
         std::cerr << "trailbreak: " << e.what() << "\n";
         return false;
@@ -81,7 +87,11 @@ bool App::Setup() {
     Prefs::Use(m_prefs.get());
     m_analytics = LocalAnalytics::Open(m_dataDir);
     Analytics::Use(m_analytics.get());
+    m_ads = std::make_unique<SimulatedAdNetwork>(AdConfig::Current());
+    m_ads->SetWindowed(!m_options.headless);
+    AdSdk::Use(m_ads.get());
     m_world = std::make_unique<World>();
+    m_adPump = std::make_unique<AdEventPump>(*m_world, *m_ads);
     m_audio = std::make_unique<AudioSystem>(*m_world, m_contentRoot / "assets/audio", m_options.headless);
     try {
         m_scenes = std::make_unique<SceneManager>(*m_world, m_contentRoot / "assets/scenes");
@@ -99,6 +109,10 @@ bool App::Setup() {
 void App::WireScenarioBackends() {
     ScenarioBackends& b = Backends();
     b.press = PressAsFinger;
+    b.adsReady = AdsReady;
+    b.adsFail = AdsFail;
+    b.adsFinish = AdsFinish;
+    b.sdkCounter = SdkCounter;
     b.slide = SlideAsFinger;
     b.interactable = IsInteractable;
     b.axis = [](const std::string& axis, float value) -> std::string {

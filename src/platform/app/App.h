@@ -15,6 +15,8 @@ class AnalyticsService;
 class InputSystem;
 class AudioSystem;
 class UiSystem;
+class SimulatedAdNetwork;
+class AdEventPump;
 
 class App {
 public:
@@ -47,6 +49,8 @@ private:
     std::unique_ptr<SceneManager> m_scenes;
     std::unique_ptr<InputSystem> m_input;
     std::unique_ptr<UiSystem> m_ui;
+    std::unique_ptr<SimulatedAdNetwork> m_ads;
+    std::unique_ptr<AdEventPump> m_adPump;
     std::unique_ptr<AudioSystem> m_audio;
 };
 

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/scenario/ScriptErrors.h"
 #include "platform/scenario/Target.h"
 #include "platform/scene/Value.h"
 
@@ -11,14 +12,6 @@ namespace tb {
 
 class FieldInfo;
 
-// A line that cannot run: exit status 2.
-struct ScriptError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-// A line whose expectation or target did not hold: exit status 1.
-struct ScriptFailure : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 struct Resolved {
     Value value;                         // what the target reads as
