@@ -9,4 +9,8 @@ cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export ALSOFT_DRIVERS=null
+# GL tests and window scenarios need a display: give them a virtual one.
+if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+  exec xvfb-run -a -s "-screen 0 1280x720x24" ctest --preset asan -j "$jobs"
+fi
 ctest --preset asan -j "$jobs"

@@ -14,8 +14,26 @@ set(extra)
 if(test_content)
   set(extra --assets ${CONTENT})
 endif()
-execute_process(COMMAND ${BIN} --headless --data-dir ${DATA} --script ${SCRIPT} ${extra}
-                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+# Scripts marked "# window: gl" or "# window: gles" run in a real window on a virtual X server
+# (their screenshots land in the data directory); without xvfb-run they are skipped.
+file(STRINGS ${SCRIPT} window_line REGEX "^# window: (gl|gles)$" LIMIT_COUNT 1)
+if(window_line)
+  find_program(XVFB_RUN xvfb-run)
+  if(NOT XVFB_RUN)
+    message("scenario skipped: xvfb-run is not installed")
+    return()
+  endif()
+  if(window_line MATCHES "gles$")
+    list(APPEND extra --gles)
+  endif()
+  execute_process(COMMAND ${XVFB_RUN} -a -s "-screen 0 1920x1080x24"
+                          ${BIN} --window 1280x720 --data-dir ${DATA} --script ${SCRIPT} ${extra}
+                  WORKING_DIRECTORY ${DATA}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+else()
+  execute_process(COMMAND ${BIN} --headless --data-dir ${DATA} --script ${SCRIPT} ${extra}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+endif()
 message("${out}${err}")
 if(NOT rc STREQUAL expected)
   message(FATAL_ERROR "exit code ${rc}, expected ${expected}")

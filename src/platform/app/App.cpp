@@ -16,6 +16,7 @@
 #include "platform/ads/AdEventPump.h"
 #include "platform/ads/AdScriptHooks.h"
 #include "platform/ads/SimulatedAdNetwork.h"
+#include "platform/app/AppGraphics.h"
 #include "platform/app/Application.h"
 #include "platform/audio/scene/AudioSystem.h"
 #include "platform/app/ScenarioRunner.h"
@@ -27,6 +28,7 @@
 #include "platform/ui/Ui.h"
 #include "platform/ui/UiScenario.h"
 #include "platform/log/Log.h"
+#include "platform/physics/scene/PhysicsSystem.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/scenario/ScenarioParser.h"
 #include "platform/scene/SceneManager.h"
@@ -40,8 +42,10 @@ App::App(AppOptions options) : m_options(std::move(options)) {}
 
 App::~App() {
     m_adPump.reset();
+    m_graphics.reset();  // before the world: its render system is one of the world's systems
     m_ui.reset();
     m_input.reset();
+    m_physics.reset();  // before the world, which it is a system of
     m_scenes.reset();
     m_audio.reset();  // sources may outlive the device; they go quiet
     m_world.reset();
@@ -101,7 +105,15 @@ bool App::Setup() {
     }
     m_scenes->SetDeterministic(m_options.headless);
     m_input = std::make_unique<InputSystem>(*m_world);
+    m_physics = std::make_unique<PhysicsSystem>(*m_world);
     m_ui = std::make_unique<UiSystem>(*m_world);
+    m_graphics = std::make_unique<AppGraphics>();
+    std::string error;
+    if (!m_graphics->Open(*m_world, m_options, m_dataDir, error)) {
+        std::cerr << "trailbreak: " << error << "\n";
+        return false;
+    }
+    m_graphics->SetEventSink(m_eventSink);
     WireScenarioBackends();
     return true;
 }
@@ -130,13 +142,20 @@ void App::WireScenarioBackends() {
         InputSystem::Current()->PressScriptButton(name);
         return {};
     };
+    b.screenshot = [this](const std::string& file) { return m_graphics->Screenshot(file); };
 }
 
 bool App::StartScene(const std::string& scene) {
     return scene.empty() ? m_scenes->LoadNow(0) : m_scenes->LoadNow(scene);
 }
 
-void App::Frame() { m_world->Frame(m_options.frameDt); }
+// Scripted frames: a fixed frame time and no desktop input, so runs repeat in a window too.
+void App::Frame() {
+    m_graphics->PollEvents(false);
+    if (m_graphics->quitRequested()) m_world->RequestQuit();
+    m_world->Frame(m_options.frameDt);
+    m_graphics->Present();
+}
 
 int App::RunScript() {
     scenario::ParseResult parsed = scenario::ParseScenarioFile(m_options.script);
@@ -149,50 +168,29 @@ int App::RunScript() {
     host.frame = [this] { Frame(); };
     host.frameTime = [this] { return m_options.frameDt; };
     host.quit = [this] { return m_world->quitRequested(); };
-    return RunScenario(parsed.Script(), host);
+    int status = RunScenario(parsed.Script(), host);
+    // A screenshot asked for on the last line waits for a frame that the script did not run.
+    if (m_graphics->screenshotPending() && !m_world->quitRequested()) Frame();
+    return status;
 }
 
 int App::RunLoop() {
     if (!StartScene(m_options.scene)) return 1;
     if (m_options.headless) {
-        while (!m_world->quitRequested()) Frame();
+        while (!m_world->quitRequested()) m_world->Frame(m_options.frameDt);
         return 0;
     }
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::cerr << "trailbreak: cannot open a window: " << SDL_GetError() << "\n";
-        return 1;
-    }
-    Uint32 flags = SDL_WINDOW_RESIZABLE;
-    if (m_options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* window = SDL_CreateWindow("Trailbreak", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          m_options.windowWidth, m_options.windowHeight, flags);
-    if (!window) {
-        std::cerr << "trailbreak: cannot open a window: " << SDL_GetError() << "\n";
-        SDL_Quit();
-        return 1;
-    }
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
     auto last = std::chrono::steady_clock::now();
-    while (!m_world->quitRequested()) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e))
-            if (e.type == SDL_QUIT) m_world->RequestQuit();
+    while (!m_world->quitRequested() && !m_graphics->quitRequested()) {
+        m_graphics->PollEvents(true);
         FeedKeyboard(m_input->keyboard());
         auto now = std::chrono::steady_clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
+        // A long stall (a dragged window, a breakpoint) must not become one huge step.
         m_world->Frame(std::min(dt, 0.1));
-        if (renderer) {
-            SDL_SetRenderDrawColor(renderer, 120, 170, 220, 255);
-            SDL_RenderClear(renderer);
-            SDL_RenderPresent(renderer);
-        } else {
-            SDL_Delay(16);
-        }
+        m_graphics->Present();
     }
-    if (renderer) SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
     return 0;
 }
 

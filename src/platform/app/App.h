@@ -2,9 +2,12 @@
 // The application: finds its folders, opens the log, preference store and analytics, builds
 // the world and the scene manager, then runs the main loop or a scenario script.
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "platform/app/CommandLine.h"
+
+union SDL_Event;
 
 namespace tb {
 
@@ -13,8 +16,10 @@ class SceneManager;
 class PrefStore;
 class AnalyticsService;
 class InputSystem;
+class PhysicsSystem;
 class AudioSystem;
 class UiSystem;
+class AppGraphics;
 class SimulatedAdNetwork;
 class AdEventPump;
 
@@ -32,6 +37,9 @@ public:
     static std::filesystem::path DefaultDataDir();
 
     void SetContentRoot(std::filesystem::path root) { m_contentRoot = std::move(root); }
+    // Window events (mouse, fingers, keys) after the window has seen them; the UI's finger
+    // path hangs here. Set before Run().
+    void SetEventSink(std::function<void(const SDL_Event&)> sink) { m_eventSink = std::move(sink); }
 
 private:
     bool Setup();
@@ -48,7 +56,10 @@ private:
     std::unique_ptr<World> m_world;
     std::unique_ptr<SceneManager> m_scenes;
     std::unique_ptr<InputSystem> m_input;
+    std::unique_ptr<PhysicsSystem> m_physics;
     std::unique_ptr<UiSystem> m_ui;
+    std::unique_ptr<AppGraphics> m_graphics;
+    std::function<void(const SDL_Event&)> m_eventSink;
     std::unique_ptr<SimulatedAdNetwork> m_ads;
     std::unique_ptr<AdEventPump> m_adPump;
     std::unique_ptr<AudioSystem> m_audio;

@@ -1,0 +1,43 @@
+#pragma once
+// Dressing that needs the vehicle's physics: spinning wheel visuals, a fixed centre of mass,
+// and the engine note.
+#include "platform/audio/scene/AudioSourceComponent.h"
+#include "platform/physics/scene/Rigidbody.h"
+#include "platform/physics/scene/VehicleController.h"
+
+namespace tb {
+
+// Spins each wheel's visual about its own x axis at the wheel collider's rpm.
+class wheelrotate : public Component {
+    TB_COMPONENT_TYPE(wheelrotate)
+public:
+    static void Reflect(TypeBuilder<wheelrotate>& t);
+    Ref<WheelCollider> wheelFL, wheelFR, wheelBL, wheelBR;
+    Ref<GameObject> wheelFLTrans, wheelFRTrans, wheelBLTrans, wheelBRTrans;
+    void Update() override;
+};
+
+// Sets the body's centre of mass once, when the scene starts.
+class CentreOfMasss : public Component {
+    TB_COMPONENT_TYPE(CentreOfMasss)
+public:
+    static void Reflect(TypeBuilder<CentreOfMasss>& t);
+    glm::vec3 com{0.0f};
+    Ref<Rigidbody> rb;
+    void Start() override;
+};
+
+// The engine note: the pitch of an audio source follows the driven wheels' rpm.
+class EngineSound : public Component {
+    TB_COMPONENT_TYPE(EngineSound)
+public:
+    static void Reflect(TypeBuilder<EngineSound>& t);
+    Ref<VehicleController> controller;  // empty: the one on this object
+    Ref<AudioSourceComponent> source;   // empty: the one on this object
+    float idlePitch = 0.7f;
+    float maxPitch = 2.0f;
+    float rpmAtMaxPitch = 700.0f;
+    void Update() override;
+};
+
+}  // namespace tb

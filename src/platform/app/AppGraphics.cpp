@@ -1,0 +1,131 @@
+#include "platform/app/AppGraphics.h"
+
+#include <chrono>
+#include <ctime>
+#include <iostream>
+
+#include <SDL.h>
+#include <fmt/format.h>
+
+#include "platform/graphics/RenderSystem.h"
+#include "platform/graphics/TerrainSource.h"
+#include "platform/log/Log.h"
+#include "platform/physics/scene/Physics.h"
+#include "platform/physics/scene/Terrain.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+#include "platform/rig/LineCast.h"
+
+namespace tb {
+
+namespace fs = std::filesystem;
+
+#if defined(__SANITIZE_ADDRESS__)
+Window* g_keptWindow = nullptr;
+#endif
+
+AppGraphics::AppGraphics() = default;
+
+AppGraphics::~AppGraphics() {
+    // GL objects die with the context: the render system and renderer go before the window.
+    m_system.reset();
+    if (m_window) m_window->MakeCurrent();
+    m_renderer.reset();
+#if defined(__SANITIZE_ADDRESS__)
+    // Closing the last context unloads the GL driver, and the leak check would then blame the
+    // driver's own leftovers on us: in checked builds the window lives until the process ends.
+    if (m_window) {
+        SDL_HideWindow(m_window->Handle());
+        g_keptWindow = m_window.release();
+    }
+#endif
+    m_window.reset();
+}
+
+bool AppGraphics::Open(World& world, const AppOptions& options, fs::path dataDir, std::string& error) {
+    m_dataDir = std::move(dataDir);
+    WireHooks();
+    if (options.headless) {
+        m_renderer = CreateNullRenderer();
+    } else {
+        WindowOptions w;
+        w.size = {options.windowWidth, options.windowHeight};
+        w.fullscreen = options.fullscreen;
+        w.api = options.gles ? GraphicsApi::Gles30 : GraphicsApi::Gl33;
+        // A script paces itself; waiting for the display would only slow it down.
+        w.vsync = options.script.empty();
+        m_window = Window::Open(w, error);
+        if (!m_window) return false;
+        m_renderer = CreateGlRenderer(*m_window, {}, error);
+        if (!m_renderer) return false;
+    }
+    m_system = std::make_unique<RenderSystem>(world, *m_renderer);
+    if (m_window) m_system->SetSurfaceSize(m_window->DrawableSize());
+    return true;
+}
+
+void AppGraphics::WireHooks() {
+    TerrainSource::SetReader([](const GameObject& object, HeightGrid& out) {
+        Terrain* terrain = object.GetComponent<Terrain>();
+        if (!terrain || terrain->Heights().empty()) return false;
+        out.heights = terrain->Heights();
+        out.columns = out.rows = terrain->resolution;
+        out.spacing = terrain->spacing();
+        return true;
+    });
+    LineCasts::Set([](const glm::vec3& from, const glm::vec3& to) -> std::optional<LineCastHit> {
+        RaycastHit hit;
+        if (!Physics::Linecast(from, to, hit)) return std::nullopt;
+        return LineCastHit{hit.point, hit.distance};
+    });
+}
+
+void AppGraphics::PollEvents(bool forwardInput) {
+    if (!m_window) return;
+    m_window->PollEvents([&](const SDL_Event& e) {
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12 && e.key.repeat == 0) ScreenshotToDataDir();
+        if (forwardInput && m_sink) m_sink(e);
+    });
+    m_system->SetPaused(m_window->IsMinimised());
+    m_system->SetSurfaceSize(m_window->DrawableSize());
+}
+
+bool AppGraphics::quitRequested() const { return m_window && m_window->QuitRequested(); }
+
+void AppGraphics::Present() {
+    if (!m_window) return;
+    if (m_system->frameRendered())
+        m_window->Swap();
+    else
+        SDL_Delay(16);  // minimised: no picture, no busy loop
+}
+
+std::string AppGraphics::Screenshot(const std::string& file) {
+    if (!m_window) {
+        std::cout << "screenshot " << file << ": headless run, no picture taken\n";
+        return {};
+    }
+    fs::path path(file);
+    std::error_code ec;
+    if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
+    if (ec) return fmt::format("cannot make the folder for \"{}\": {}", file, ec.message());
+    m_system->RequestScreenshot(path, [file](bool ok) {
+        if (!ok) std::cerr << "screenshot " << file << ": could not be written (see the log)\n";
+    });
+    return {};
+}
+
+bool AppGraphics::screenshotPending() const { return m_system && m_system->screenshotPending(); }
+
+void AppGraphics::ScreenshotToDataDir() {
+    std::time_t now = std::time(nullptr);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+    fs::path file = m_dataDir / fmt::format("screenshot-{}-{}.png", stamp, ++m_shotCount);
+    m_system->RequestScreenshot(file);
+}
+
+}  // namespace tb
+
+// SDL's video start-up keeps one D-Bus buffer for the life of the process on purpose.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }

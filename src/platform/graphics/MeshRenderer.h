@@ -1,0 +1,69 @@
+#pragma once
+// Draws a procedural mesh with a material at its object's transform; hidden while its object
+// is inactive or it is disabled. A terrain on the same object (see TerrainSource) wins over
+// `shape`; shape "heightfield" draws the grid held in `heights` instead.
+//
+// Sizes: box `size`; sphere diameter size.x; cylinder, capsule and cone diameter size.x and
+// height size.y; plane size.x by size.z.
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "platform/render/Material.h"
+#include "platform/render/MeshData.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/TypeInfo.h"
+
+namespace tb {
+
+enum class MeshShape { Box, Cylinder, Capsule, Sphere, Cone, Plane, Heightfield };
+
+class MeshRenderer : public Component {
+    TB_COMPONENT_TYPE(MeshRenderer)
+public:
+    MeshShape shape = MeshShape::Box;
+    glm::vec3 size{1.0f};
+    int segments = 24;
+    Color color{1.0f};  // alpha below 1 is transparent
+    TextureKind texture = TextureKind::None;
+    float textureScale = 1.0f;
+    bool unlit = false;
+    bool castShadows = true;
+    bool doubleSided = false;
+    // For shape "heightfield": `columns` heights per row, `cellSize` metres apart.
+    Array<float> heights;
+    int columns = 0;
+    float cellSize = 1.0f;
+
+    static void Reflect(TypeBuilder<MeshRenderer>& t);
+    static const std::vector<MeshRenderer*>& all();
+
+    MaterialDesc Material() const;
+    // The mesh to draw; `shared` is false for meshes only this renderer can use (terrain).
+    MeshData BuildMesh(bool& shared) const;
+
+    // What the render system uploaded for this renderer.
+    struct Gpu {
+        unsigned owner = 0;  // the render system's serial; 0: nothing uploaded
+        MeshId mesh = MeshId::None;
+        bool ownsMesh = false;
+        MaterialId material = MaterialId::None;
+        MaterialDesc desc;
+        MeshShape shape = MeshShape::Box;
+        glm::vec3 size{0.0f};
+        int segments = 0;
+        std::size_t heightCount = 0;
+    };
+    Gpu& gpu() { return m_gpu; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    Gpu m_gpu;
+};
+
+const char* ToString(MeshShape shape);
+
+}  // namespace tb

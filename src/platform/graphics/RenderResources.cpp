@@ -1,0 +1,112 @@
+// Uploads for mesh renderers and texture cameras, made on first use and kept until the
+// component goes. Equal primitive shapes share one mesh.
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/RenderSystem.h"
+#include "platform/log/Log.h"
+#include "platform/ui/UiImage.h"
+
+namespace tb {
+namespace {
+
+bool SameMaterial(const MaterialDesc& a, const MaterialDesc& b) {
+    return a.baseColor == b.baseColor && a.texture == b.texture && a.textureScale == b.textureScale &&
+           a.unlit == b.unlit && a.castShadows == b.castShadows && a.doubleSided == b.doubleSided;
+}
+
+std::string MeshKey(const MeshRenderer& r) {
+    return fmt::format("{} {} {} {} {}", ToString(r.shape), r.size.x, r.size.y, r.size.z, r.segments);
+}
+
+}  // namespace
+
+void RenderSystem::EnsureMesh(MeshRenderer& r) {
+    MeshRenderer::Gpu& g = r.gpu();
+    if (g.owner == m_serial && g.shape == r.shape && g.size == r.size && g.segments == r.segments &&
+        g.heightCount == r.heights.items().size())
+        return;
+    if (g.owner == m_serial && g.ownsMesh) {
+        m_renderer.DestroyMesh(g.mesh);
+        std::erase(m_ownedMeshes, g.mesh);
+    }
+    if (g.owner != m_serial) g.material = MaterialId::None;
+    g.owner = m_serial;
+    g.shape = r.shape;
+    g.size = r.size;
+    g.segments = r.segments;
+    g.heightCount = r.heights.items().size();
+    bool shared = false;
+    MeshData data = r.BuildMesh(shared);
+    if (!shared) {
+        g.mesh = m_renderer.CreateMesh(data);
+        g.ownsMesh = g.mesh != MeshId::None;
+        if (g.ownsMesh) m_ownedMeshes.push_back(g.mesh);
+        return;
+    }
+    g.ownsMesh = false;
+    auto [it, fresh] = m_sharedMeshes.try_emplace(MeshKey(r), MeshId::None);
+    if (fresh) it->second = m_renderer.CreateMesh(data);
+    g.mesh = it->second;
+}
+
+void RenderSystem::EnsureMaterial(MeshRenderer& r) {
+    MeshRenderer::Gpu& g = r.gpu();
+    MaterialDesc want = r.Material();
+    if (g.material == MaterialId::None) {
+        g.material = m_renderer.CreateMaterial(want);
+        m_materials.push_back(g.material);
+        g.desc = want;
+    } else if (!SameMaterial(g.desc, want)) {
+        m_renderer.UpdateMaterial(g.material, want);
+        g.desc = want;
+    }
+}
+
+void RenderSystem::Release(MeshRenderer& r) {
+    MeshRenderer::Gpu& g = r.gpu();
+    if (g.owner != m_serial) return;
+    if (g.ownsMesh) {
+        m_renderer.DestroyMesh(g.mesh);
+        std::erase(m_ownedMeshes, g.mesh);
+    }
+    if (g.material != MaterialId::None) {
+        m_renderer.DestroyMaterial(g.material);
+        std::erase(m_materials, g.material);
+    }
+    g = {};
+}
+
+void RenderSystem::EnsureTarget(Camera& c) {
+    TargetId t = c.target(m_serial);
+    glm::ivec2 want{c.targetWidth, c.targetHeight};
+    if (t != TargetId::None && m_renderer.TargetSize(t) != glm::clamp(want, glm::ivec2(1), glm::ivec2(4096))) {
+        ReleaseTarget(c);
+        t = TargetId::None;
+    }
+    if (t == TargetId::None) {
+        t = m_renderer.CreateTarget(want);
+        if (t == TargetId::None) {
+            Log::Write(fmt::format("Camera on {}: cannot make a {} x {} picture", c.gameObject().Path(), want.x, want.y));
+            c.SetEnabled(false);  // rather than retry every frame
+            return;
+        }
+        m_targets.push_back(t);
+        c.SetTarget(t, m_renderer.TargetTexture(t), m_serial);
+    }
+    if (GameObject* image = c.targetImage.get())
+        if (auto* ui = image->GetComponent<UiImage>()) ui->SetTexture(c.targetTexture());
+}
+
+void RenderSystem::ReleaseTarget(Camera& c) {
+    TargetId t = c.target(m_serial);
+    if (t == TargetId::None) return;
+    m_renderer.DestroyTarget(t);
+    std::erase(m_targets, t);
+    c.SetTarget(TargetId::None, TextureId::None, 0);
+}
+
+}  // namespace tb

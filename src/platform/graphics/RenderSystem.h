@@ -1,0 +1,115 @@
+#pragma once
+// Turns the scene into pictures once a frame, in the world's Render step: the cameras by
+// depth (lower first; equal depths in the order they came alive), each with OnPreRender on
+// its object's components, its draw, then OnPostRender. The overlays are painted and the
+// frame finished in the EndFrame step, after every system's Render, so a UI system that
+// builds its list in its own Render step is current whatever order the systems were added:
+// the overlay providers first, then the UI list, which is always on top.
+//
+// Headless runs give it a null renderer: the same passes and callbacks, nothing drawn.
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/render/DrawList.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/World.h"
+
+namespace tb {
+
+class Camera;
+class MeshRenderer;
+class OverlayProvider;
+
+class RenderSystem : public EngineSystem {
+public:
+    RenderSystem(World& world, Renderer& renderer);
+    ~RenderSystem() override;
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+    static RenderSystem* Current();
+
+    Renderer& renderer() { return m_renderer; }
+    // Tells a component's uploads from another render system's.
+    unsigned serial() const { return m_serial; }
+
+    // The window's drawable size; cameras take their aspect from it.
+    void SetSurfaceSize(glm::ivec2 size);
+    glm::ivec2 surfaceSize() const { return m_surface; }
+    // While paused (a minimised window) frames run but draw nothing.
+    void SetPaused(bool paused) { m_paused = paused; }
+    bool paused() const { return m_paused; }
+
+    // The UI's overlay, drawn last; nullptr for none. The list must outlive its use here.
+    void SetUiOverlay(const UiList* ui) { m_ui = ui; }
+    void AddOverlayProvider(OverlayProvider* provider);
+    void RemoveOverlayProvider(OverlayProvider* provider);
+
+    // Writes the next rendered frame as PNG; `done` hears whether it was written.
+    void RequestScreenshot(std::filesystem::path file, std::function<void(bool)> done = {});
+    bool screenshotPending() const { return !m_screenshots.empty(); }
+
+    // Did this frame draw (false while paused), and how long the renderer's calls took.
+    bool frameRendered() const { return m_frameRendered; }
+    std::int64_t framesRendered() const { return m_framesRendered; }
+    double lastRendererSeconds() const { return m_rendererSeconds; }
+    const FrameStats& lastStats() const { return m_renderer.Stats(); }
+
+    void Render() override;
+    void EndFrame() override;
+
+    // Called by components as they go.
+    void Release(MeshRenderer& r);
+    void ReleaseTarget(Camera& c);
+
+private:
+    struct Shot {
+        std::filesystem::path file;
+        std::function<void(bool)> done;
+    };
+    struct Item {
+        DrawItem draw;
+        int layer;
+    };
+    void CollectItems();
+    void RenderCamera(Camera& camera, bool& screenCleared);
+    void FillList(const Camera& camera);
+    ViewDesc ViewFor(Camera& camera);
+    void EnsureMesh(MeshRenderer& r);
+    void EnsureMaterial(MeshRenderer& r);
+    void EnsureTarget(Camera& c);
+    void FinishFrame();
+    void TakeScreenshots();
+    template <class Fn>
+    void Timed(Fn&& fn);
+
+    World& m_world;
+    Renderer& m_renderer;
+    unsigned m_serial;
+    glm::ivec2 m_surface{1280, 720};
+    bool m_paused = false;
+    bool m_drawing = false;
+    bool m_frameRendered = false;
+    std::int64_t m_framesRendered = 0;
+    double m_rendererSeconds = 0;
+    const UiList* m_ui = nullptr;
+    std::vector<OverlayProvider*> m_providers;
+    UiList m_overlay;
+    std::vector<Shot> m_screenshots;
+    std::vector<Item> m_items;
+    std::vector<Particle> m_particles;
+    std::vector<int> m_particleLayers;
+    DrawList m_list;
+    std::vector<Camera*> m_order;
+    std::map<std::string, MeshId> m_sharedMeshes;
+    std::vector<MeshId> m_ownedMeshes;
+    std::vector<MaterialId> m_materials;
+    std::vector<TargetId> m_targets;
+    RenderSystem* m_previous = nullptr;
+};
+
+}  // namespace tb

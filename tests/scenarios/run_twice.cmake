@@ -1,0 +1,22 @@
+# Runs one scenario twice, each in a fresh data directory, and fails unless both runs pass
+# and print the same values (positions are printed at full float precision).
+foreach(run 1 2)
+  file(REMOVE_RECURSE ${DATA}/${run})
+  file(MAKE_DIRECTORY ${DATA}/${run})
+  execute_process(COMMAND ${BIN} --headless --data-dir ${DATA}/${run} --script ${SCRIPT}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "run ${run}: exit code ${rc}\n${out}${err}")
+  endif()
+  string(REGEX MATCHALL "[^\n]* = [^\n]*" lines "${out}")
+  list(LENGTH lines count)
+  if(count EQUAL 0)
+    message(FATAL_ERROR "run ${run} printed nothing\n${out}${err}")
+  endif()
+  set(lines_${run} "${lines}")
+endforeach()
+if(NOT lines_1 STREQUAL lines_2)
+  message(FATAL_ERROR "the two runs differ:\n${lines_1}\n---\n${lines_2}")
+endif()
+list(LENGTH lines_1 count)
+message("${count} printed values identical in both runs")

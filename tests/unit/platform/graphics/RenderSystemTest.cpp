@@ -1,0 +1,275 @@
+// The render system's passes, against a renderer that records what it was asked.
+#include <gtest/gtest.h>
+
+#include "RecordingRenderer.h"
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/Lighting.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/OverlayProvider.h"
+#include "platform/graphics/ParticleEmitter.h"
+#include "platform/graphics/RenderSettings.h"
+#include "platform/graphics/RenderSystem.h"
+#include "platform/graphics/TerrainSource.h"
+#include "platform/log/Log.h"
+#include "platform/render/CameraMath.h"
+#include "platform/time/Time.h"
+
+namespace tb {
+namespace {
+
+std::vector<std::string>* g_log = nullptr;
+
+// Writes its callbacks into the test's log, tagged with its object's name.
+class CallbackProbe : public Component {
+    TB_COMPONENT_TYPE(CallbackProbe)
+public:
+    bool flipCulling = false;
+    void OnPreRender() override {
+        g_log->push_back("pre " + gameObject().name());
+        if (flipCulling) RenderSettings::SetInvertCulling(true);
+    }
+    void OnPostRender() override {
+        g_log->push_back("post " + gameObject().name());
+        if (flipCulling) RenderSettings::SetInvertCulling(false);
+    }
+};
+TB_REGISTER_COMPONENT(CallbackProbe)
+
+class RenderSystemTest : public testing::Test {
+protected:
+    void SetUp() override {
+        Time::Reset();
+        Log::SetEcho(false);
+        Log::ResetCounts();
+        g_log = &log;
+        system.SetSurfaceSize({800, 400});
+    }
+    void TearDown() override {
+        g_log = nullptr;
+        TerrainSource::SetReader({});
+    }
+    Camera& MakeCamera(const std::string& name, float depth) {
+        GameObject& o = GameObject::Create(name);
+        Camera& c = o.AddComponent<Camera>();
+        c.depth = depth;
+        o.AddComponent<CallbackProbe>();
+        return c;
+    }
+    MeshRenderer& MakeMesh(const std::string& name, MeshShape shape, glm::vec3 size = glm::vec3(1.0f)) {
+        MeshRenderer& r = GameObject::Create(name).AddComponent<MeshRenderer>();
+        r.shape = shape;
+        r.size = size;
+        return r;
+    }
+
+    std::vector<std::string> log;
+    World world;
+    test::RecordingRenderer renderer;
+    RenderSystem system{world, renderer};
+};
+
+TEST_F(RenderSystemTest, CamerasRenderByDepthEachBetweenItsOwnCallbacks) {
+    MakeCamera("Late", 2.0f);
+    MakeCamera("First", -1.0f);
+    MakeCamera("Middle", 0.5f);
+    MakeCamera("AlsoMiddle", 0.5f);  // equal depth: the order they came alive
+    world.Frame(0.016);
+    std::vector<std::string> want{"pre First",  "post First",      "pre Middle", "post Middle",
+                                  "pre AlsoMiddle", "post AlsoMiddle", "pre Late", "post Late"};
+    EXPECT_EQ(log, want);
+    ASSERT_EQ(renderer.views.size(), 4u);
+    EXPECT_EQ(renderer.calls.front(), "begin");
+    EXPECT_EQ(renderer.calls.back(), "end");
+}
+
+TEST_F(RenderSystemTest, InvertedCullingReachesOnlyTheViewsDrawnWhileItIsOn) {
+    MakeCamera("Main", 0.0f);
+    MakeCamera("Mirror", 1.0f).GetComponent<CallbackProbe>()->flipCulling = true;
+    MakeCamera("Overlay", 2.0f);
+    world.Frame(0.016);
+    ASSERT_EQ(renderer.views.size(), 3u);
+    EXPECT_FALSE(renderer.views[0].invertCulling);
+    EXPECT_TRUE(renderer.views[1].invertCulling);
+    EXPECT_FALSE(renderer.views[2].invertCulling);
+}
+
+TEST_F(RenderSystemTest, ViewportAndMatricesComeFromTheCamera) {
+    Camera& c = MakeCamera("Cam", 0.0f);
+    c.viewportX = 0.5f;
+    c.viewportWidth = 0.5f;
+    c.transform().SetPosition({1, 2, 3});
+    world.Frame(0.016);
+    ASSERT_EQ(renderer.views.size(), 1u);
+    const ViewDesc& v = renderer.views[0].view;
+    EXPECT_EQ(v.viewport.x, 400);
+    EXPECT_EQ(v.viewport.width, 400);
+    EXPECT_EQ(v.viewport.height, 400);
+    EXPECT_EQ(v.projection, PerspectiveLH(60.0f, 1.0f, 0.3f, 1000.0f));
+    EXPECT_EQ(v.view, ViewFromPose({1, 2, 3}, glm::quat(1, 0, 0, 0)));
+    EXPECT_EQ(renderer.surface, glm::ivec2(800, 400));
+}
+
+TEST_F(RenderSystemTest, MeshesAreHiddenWithTheirObjectAndByTheCullingMask) {
+    Camera& c = MakeCamera("Cam", 0.0f);
+    MeshRenderer& a = MakeMesh("A", MeshShape::Box);
+    MeshRenderer& b = MakeMesh("B", MeshShape::Sphere);
+    b.gameObject().SetLayer(3);
+    world.Frame(0.016);
+    EXPECT_EQ(renderer.views.back().items, 2u);
+    a.gameObject().SetActive(false);
+    world.Frame(0.016);
+    EXPECT_EQ(renderer.views.back().items, 1u);
+    c.cullingMask.bits &= ~(1u << 3);
+    world.Frame(0.016);
+    EXPECT_EQ(renderer.views.back().items, 0u);
+    a.gameObject().SetActive(true);
+    b.SetEnabled(false);
+    world.Frame(0.016);
+    EXPECT_EQ(renderer.views.back().items, 1u);
+}
+
+TEST_F(RenderSystemTest, EqualShapesShareOneMeshAndEachRendererOwnsItsMaterial) {
+    MakeCamera("Cam", 0.0f);
+    MakeMesh("A", MeshShape::Box, {1, 2, 3});
+    MeshRenderer& b = MakeMesh("B", MeshShape::Box, {1, 2, 3});
+    MakeMesh("C", MeshShape::Box, {1, 2, 4});
+    world.Frame(0.016);
+    EXPECT_EQ(renderer.meshesMade, 2);
+    EXPECT_EQ(renderer.materialsMade, 3);
+    world.Frame(0.016);
+    EXPECT_EQ(renderer.meshesMade, 2);  // nothing is made again
+    GameObject::Destroy(b.gameObject());
+    world.Frame(0.016);  // destroyed at the end of this frame
+    EXPECT_EQ(renderer.materialsDestroyed, 1);
+    world.Frame(0.016);
+    EXPECT_EQ(renderer.views.back().items, 2u);
+}
+
+TEST_F(RenderSystemTest, ATerrainOnTheObjectWinsOverTheShape) {
+    MakeCamera("Cam", 0.0f);
+    MeshRenderer& ground = MakeMesh("Ground", MeshShape::Box);
+    const GameObject* terrainObject = &ground.gameObject();
+    TerrainSource::SetReader([terrainObject](const GameObject& o, HeightGrid& g) {
+        if (&o != terrainObject) return false;
+        g = {{0, 1, 2, 3, 4, 5}, 3, 2, {2.0f, 2.0f}};
+        return true;
+    });
+    bool shared = true;
+    MeshData mesh = ground.BuildMesh(shared);
+    EXPECT_FALSE(shared);
+    EXPECT_EQ(mesh.TriangleCount(), 4u);  // 2 x 1 cells
+    world.Frame(0.016);
+    EXPECT_EQ(renderer.views.back().items, 1u);
+}
+
+TEST_F(RenderSystemTest, AHeightfieldWithRaggedRowsDrawsNothingAndSaysWhere) {
+    MakeCamera("Cam", 0.0f);
+    MeshRenderer& r = MakeMesh("Ground", MeshShape::Heightfield);
+    r.heights = Array<float>({0, 1, 2, 3, 4});
+    r.columns = 2;
+    world.Frame(0.016);
+    EXPECT_EQ(renderer.views.back().items, 0u);
+    EXPECT_EQ(Log::CountContaining("MeshRenderer on /Ground: 5 heights do not make rows of 2"), 1u);
+}
+
+TEST_F(RenderSystemTest, WithoutACameraTheScreenIsClearedNotLeftStale) {
+    world.Frame(0.016);
+    ASSERT_EQ(renderer.views.size(), 1u);
+    EXPECT_EQ(renderer.views[0].view.clear, ClearMode::Color);
+    EXPECT_EQ(renderer.views[0].items, 0u);
+}
+
+TEST_F(RenderSystemTest, TextureCamerasGetATargetAndTheirOwnAspect) {
+    Camera& mirror = MakeCamera("Mirror", 1.0f);
+    mirror.targetWidth = 300;
+    mirror.targetHeight = 100;
+    EXPECT_FLOAT_EQ(mirror.aspect(), 3.0f);
+    world.Frame(0.016);
+    world.Frame(0.016);
+    EXPECT_EQ(renderer.targetsMade, 1);
+    // The camera draws into its texture; the screen, which no camera drew, is cleared after.
+    ASSERT_GE(renderer.views.size(), 2u);
+    const test::RecordedView& drawn = renderer.views[renderer.views.size() - 2];
+    EXPECT_NE(drawn.view.target, TargetId::None);
+    EXPECT_EQ(renderer.views.back().view.target, TargetId::None);
+    EXPECT_NE(mirror.targetTexture(), TextureId::None);
+}
+
+class CountingOverlay : public OverlayProvider {
+public:
+    void BuildOverlay(UiList& out, glm::ivec2 screen) override {
+        out.AddRect({0, 0, 1, 1}, {1, 1, 1, 1});
+        seen = screen;
+    }
+    glm::ivec2 seen{0};
+};
+
+TEST_F(RenderSystemTest, OverlaysFollowTheViewsAndTheUiComesLast) {
+    MakeCamera("Cam", 0.0f);
+    CountingOverlay overlay;
+    UiList ui;
+    ui.AddRect({0, 0, 2, 2}, {1, 0, 0, 1});
+    ui.AddRect({0, 0, 2, 2}, {1, 0, 0, 1});
+    system.AddOverlayProvider(&overlay);
+    system.SetUiOverlay(&ui);
+    world.Frame(0.016);
+    std::vector<std::string> want{"begin", "view", "overlay 1", "overlay 2", "end"};
+    EXPECT_EQ(renderer.calls, want);
+    EXPECT_EQ(overlay.seen, glm::ivec2(800, 400));
+    system.RemoveOverlayProvider(&overlay);
+    system.SetUiOverlay(nullptr);
+}
+
+TEST_F(RenderSystemTest, APausedSystemRunsFramesButDrawsNothing) {
+    MakeCamera("Cam", 0.0f);
+    system.SetPaused(true);
+    world.Frame(0.016);
+    EXPECT_TRUE(renderer.calls.empty());
+    EXPECT_FALSE(system.frameRendered());
+    system.SetPaused(false);
+    world.Frame(0.016);
+    EXPECT_TRUE(system.frameRendered());
+    EXPECT_EQ(system.framesRendered(), 1);
+}
+
+TEST_F(RenderSystemTest, AScreenshotWithNothingToReadReportsFailure) {
+    MakeCamera("Cam", 0.0f);
+    int calls = 0;
+    bool written = true;
+    system.RequestScreenshot("never.png", [&](bool ok) {
+        ++calls;
+        written = ok;
+    });
+    EXPECT_TRUE(system.screenshotPending());
+    world.Frame(0.016);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(system.screenshotPending());
+}
+
+TEST_F(RenderSystemTest, TheSunShinesAlongItsObjectsForwardAxis) {
+    GameObject& sun = GameObject::Create("Sun");
+    sun.transform().SetEulerAngles({90, 0, 0});  // pitched down
+    sun.AddComponent<Light>().intensity = 0.5f;
+    WorldEnvironment& env = GameObject::Create("Env").AddComponent<WorldEnvironment>();
+    env.fog = false;
+    world.Frame(0.016);
+    EXPECT_NEAR(renderer.environment.light.direction.y, -1.0f, 1e-5);
+    EXPECT_FLOAT_EQ(renderer.environment.light.intensity, 0.5f);
+    EXPECT_FALSE(renderer.environment.fog.enabled);
+}
+
+TEST_F(RenderSystemTest, ParticlesReachTheViewsAndHideWithTheirEmitter) {
+    MakeCamera("Cam", 0.0f);
+    ParticleEmitter& e = GameObject::Create("Spray").AddComponent<ParticleEmitter>();
+    e.rate = 0.0f;
+    e.Emit(5);
+    world.Frame(0.016);
+    EXPECT_EQ(renderer.views.back().particles, 5u);
+    e.gameObject().SetActive(false);
+    world.Frame(0.016);
+    EXPECT_EQ(renderer.views.back().particles, 0u);
+}
+
+}  // namespace
+}  // namespace tb

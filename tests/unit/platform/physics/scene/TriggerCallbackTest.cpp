@@ -1,0 +1,114 @@
+// Trigger and collision callbacks as the components of both sides see them.
+#include "SceneFixture.h"
+
+namespace tb::test {
+namespace {
+
+using Calls = std::vector<std::string>;
+
+class TriggerSeen : public Component {
+    TB_COMPONENT_TYPE(TriggerSeen)
+public:
+    std::string tag, body;
+    void OnTriggerEnter(Collider& c) override {
+        tag = c.gameObject().tag();
+        body = c.attachedRigidbody() ? c.attachedRigidbody()->gameObject().name() : "none";
+    }
+};
+
+class SceneTriggers : public PhysicsScene {
+protected:
+    void SetUp() override {
+        PhysicsScene::SetUp();
+        Physics().SetGravity(glm::vec3(0));
+        zone = &StaticBox("Zone", {0, 0, 0}, {2, 2, 2}, true);
+        zone->SetTag("Mud");
+        Record(*zone);
+        // A kinematic car whose only collider is on a child, 1 m to its right.
+        car = &Body("Car", {-6, 0, 0}, true);
+        chassis = &GameObject::Create("Chassis", car);
+        chassis->transform().SetLocalPosition({1, 0, 0});
+        chassis->SetTag("Car");
+        chassis->AddComponent<SphereCollider>().radius = 0.5f;
+        Record(*car);
+    }
+    PhysicsWorld& Physics() { return physics.world(); }
+    void MoveCarTo(float x) { car->transform().SetPosition({x, 0, 0}); }
+
+    GameObject* zone = nullptr;
+    GameObject* car = nullptr;
+    GameObject* chassis = nullptr;
+};
+
+TEST_F(SceneTriggers, EnterOnceStayEachStepExitOnLeavingOnBothSides) {
+    Steps(1);
+    EXPECT_TRUE(calls.empty());
+    MoveCarTo(-1);  // chassis at 0: inside
+    Steps(3);
+    MoveCarTo(6);
+    Steps(2);
+    // The trigger side hears of the child collider; the body's object hears of the trigger.
+    const Calls want = {"Zone enter Chassis", "Car enter Zone", "Zone stay Chassis", "Car stay Zone",
+                        "Zone stay Chassis",  "Car stay Zone",  "Zone exit Chassis", "Car exit Zone"};
+    EXPECT_EQ(calls, want);
+}
+
+TEST_F(SceneTriggers, DeactivatingTheOtherSideExitsOnTheNextStep) {
+    MoveCarTo(-1);
+    Steps(1);
+    calls.clear();
+    car->SetActive(false);
+    Steps(2);
+    EXPECT_EQ(calls, Calls{"Zone exit Chassis"});  // the inactive side is not called
+    calls.clear();
+    car->SetActive(true);
+    Steps(1);
+    EXPECT_EQ(calls, (Calls{"Zone enter Chassis", "Car enter Zone"}));
+}
+
+TEST_F(SceneTriggers, DestroyingTheOtherColliderExitsWhileItStillExists) {
+    MoveCarTo(-1);
+    Steps(1);
+    calls.clear();
+    GameObject::Destroy(*chassis);
+    Steps(1);  // the step still sees it; the destroy happens at the end of the frame
+    const Calls want = {"Zone stay Chassis", "Car stay Zone", "Zone exit Chassis"};
+    EXPECT_EQ(calls, want);
+    Steps(2);
+    EXPECT_EQ(calls, want);  // no second exit from the world's own bookkeeping
+}
+
+TEST_F(SceneTriggers, TheOtherCollidersTagAndBodyAreReported) {
+    auto& seen = zone->AddComponent<TriggerSeen>();
+    MoveCarTo(-1);
+    Steps(1);
+    EXPECT_EQ(seen.tag, "Car");
+    EXPECT_EQ(seen.body, "Car");
+}
+
+TEST_F(SceneTriggers, DisabledComponentsHearNothing) {
+    zone->GetComponent<CallbackRecorder>()->SetEnabled(false);
+    MoveCarTo(-1);
+    Steps(1);
+    EXPECT_EQ(calls, Calls{"Car enter Zone"});
+}
+
+TEST(PhysicsCollisions, BeginIsReportedOnceToBothSides) {
+    World world;
+    PhysicsSystem physics(world);
+    Calls calls;
+    GameObject& ground = GameObject::Create("Ground");
+    ground.transform().SetPosition({0, -0.5f, 0});
+    ground.AddComponent<BoxCollider>().size = {20, 1, 20};
+    ground.AddComponent<CallbackRecorder>().out = &calls;
+    GameObject& ball = GameObject::Create("Ball");
+    ball.transform().SetPosition({0, 1, 0});
+    ball.AddComponent<Rigidbody>();
+    ball.AddComponent<SphereCollider>().radius = 0.5f;
+    ball.AddComponent<CallbackRecorder>().out = &calls;
+    for (int i = 0; i < 60; ++i) world.Frame(Time::kFixedDeltaTime);
+    EXPECT_EQ(calls, (Calls{"Ground collide Ball", "Ball collide Ground"}));
+}
+
+}  // namespace
+}  // namespace tb::test
