@@ -18,6 +18,11 @@
 #include "platform/ads/SimulatedAdNetwork.h"
 #include "platform/app/AppGraphics.h"
 #include "platform/app/Application.h"
+#include "platform/app/Autopilot.h"
+#include "platform/app/PointerEvents.h"
+#include "platform/graphics/RenderSystem.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
 #include "platform/audio/scene/AudioSystem.h"
 #include "platform/app/ScenarioRunner.h"
 #include "platform/app/ScenarioBackends.h"
@@ -114,8 +119,20 @@ bool App::Setup() {
         return false;
     }
     m_graphics->SetEventSink(m_eventSink);
+    WireUi();
     WireScenarioBackends();
     return true;
+}
+
+void App::WireUi() {
+    RenderSystem& render = m_graphics->renderSystem();
+    render.SetUiOverlay(&m_ui->LastFrame());
+    m_ui->SetScreenSize(render.surfaceSize());
+    m_ui->SetTextMeasure([this](const std::string& text, float px, FontStyle style) {
+        return m_graphics->renderer().MeasureText(text, px, style);
+    });
+    if (!m_eventSink && m_graphics->windowed())
+        m_graphics->SetEventSink([this](const SDL_Event& e) { ForwardPointerEvent(*m_ui, *m_graphics->window(), e); });
 }
 
 void App::WireScenarioBackends() {
@@ -143,6 +160,11 @@ void App::WireScenarioBackends() {
         return {};
     };
     b.screenshot = [this](const std::string& file) { return m_graphics->Screenshot(file); };
+    m_autopilot = std::make_unique<Autopilot>();
+    b.autopilotStep = [this](GameObject& target, bool walking, std::string& error) {
+        return m_autopilot->Step(target, walking, error);
+    };
+    b.autopilotStop = [this] { m_autopilot->Stop(); };
 }
 
 bool App::StartScene(const std::string& scene) {
@@ -152,6 +174,7 @@ bool App::StartScene(const std::string& scene) {
 // Scripted frames: a fixed frame time and no desktop input, so runs repeat in a window too.
 void App::Frame() {
     m_graphics->PollEvents(false);
+    m_ui->SetScreenSize(m_graphics->renderSystem().surfaceSize());
     if (m_graphics->quitRequested()) m_world->RequestQuit();
     m_world->Frame(m_options.frameDt);
     m_graphics->Present();
@@ -183,6 +206,7 @@ int App::RunLoop() {
     auto last = std::chrono::steady_clock::now();
     while (!m_world->quitRequested() && !m_graphics->quitRequested()) {
         m_graphics->PollEvents(true);
+        m_ui->SetScreenSize(m_graphics->renderSystem().surfaceSize());
         FeedKeyboard(m_input->keyboard());
         auto now = std::chrono::steady_clock::now();
         double dt = std::chrono::duration<double>(now - last).count();

@@ -22,6 +22,7 @@ class UiSystem;
 class AppGraphics;
 class SimulatedAdNetwork;
 class AdEventPump;
+class Autopilot;
 
 class App {
 public:
@@ -48,6 +49,7 @@ private:
     int RunScript();
     int RunLoop();
     void WireScenarioBackends();
+    void WireUi();
 
     AppOptions m_options;
     std::filesystem::path m_contentRoot, m_dataDir;
@@ -62,6 +64,7 @@ private:
     std::function<void(const SDL_Event&)> m_eventSink;
     std::unique_ptr<SimulatedAdNetwork> m_ads;
     std::unique_ptr<AdEventPump> m_adPump;
+    std::unique_ptr<Autopilot> m_autopilot;
     std::unique_ptr<AudioSystem> m_audio;
 };
 

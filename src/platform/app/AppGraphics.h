@@ -32,6 +32,7 @@ public:
     bool windowed() const { return m_window != nullptr; }
     Window* window() { return m_window.get(); }
     RenderSystem& renderSystem() { return *m_system; }
+    Renderer& renderer() { return *m_renderer; }
 
     // Mouse, finger and key events go here too (the UI's finger path); empty: dropped.
     void SetEventSink(std::function<void(const SDL_Event&)> sink) { m_sink = std::move(sink); }
