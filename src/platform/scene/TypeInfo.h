@@ -158,14 +158,18 @@ public:
 
     void ExecutionOrder(int order) { m_info.executionOrder = order; }
 
-    template <class F>
-    void Field(std::string name, F T::*member) {
+    // `member` may belong to a base class of T.
+    template <class F, class B>
+        requires std::is_base_of_v<B, T>
+    void Field(std::string name, F B::*member) {
         FieldInfo f = MakeField(std::move(name), FieldTraits<F>::Describe());
         f.get = [member](Component* c) { return FieldTraits<F>::ToValue(static_cast<T*>(c)->*member); };
         f.set = [member](Component* c, const Value& v) { static_cast<T*>(c)->*member = FieldTraits<F>::FromValue(v); };
         m_info.fields.push_back(std::move(f));
     }
-    void Field(std::string name, SceneEvent T::*member) {
+    template <class B>
+        requires std::is_base_of_v<B, T>
+    void Field(std::string name, SceneEvent B::*member) {
         FieldInfo f = MakeField(std::move(name), {FieldKind::Event, FieldKind::Event, nullptr, "scene event"});
         f.event = [member](Component* c) { return &(static_cast<T*>(c)->*member); };
         f.get = [](Component*) { return Value(); };
