@@ -1,6 +1,7 @@
 #include "driving/VehicleDressing.h"
 
 #include "platform/input/Input.h"
+#include "platform/rig/CameraBrain.h"
 #include "platform/log/Log.h"
 #include "platform/time/Time.h"
 
@@ -34,6 +35,16 @@ void reseting::Update() {
     if (Input::GetKeyDown(Key::R)) myTruck->transform().Translate(glm::vec3(0, 0, -5), Space::Self);
 }
 
+void test::Reflect(TypeBuilder<test>& t) {
+    t.Field("cameraMain", &test::cameraMain);
+    t.Field("Brain", &test::Brain);
+    t.Op("YOLO", &test::YOLO);
+}
+
+void test::Start() { Brain = Ref<CameraBrain>(cameraMain->GetComponent<CameraBrain>()); }
+void test::YOLO() { Brain->defaultBlend = 0; }
+
+TB_REGISTER_COMPONENT(test)
 TB_REGISTER_COMPONENT(FlagRotation)
 TB_REGISTER_COMPONENT(reseting)
 TB_REGISTER_COMPONENT(RotationLock)

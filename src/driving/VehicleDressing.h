@@ -66,3 +66,20 @@ public:
 };
 
 }  // namespace tb
+
+namespace tb {
+
+class CameraBrain;
+
+// Debug: YOLO makes camera switches cut instead of blending.
+class test : public Component {
+    TB_COMPONENT_TYPE(test)
+public:
+    Ref<GameObject> cameraMain;
+    Ref<CameraBrain> Brain;
+    static void Reflect(TypeBuilder<test>& t);
+    void Start() override;
+    void YOLO();
+};
+
+}  // namespace tb

@@ -2,6 +2,7 @@
 
 #include "driving/VehicleDressing.h"
 #include "platform/input/Input.h"
+#include "platform/rig/CameraBrain.h"
 #include "platform/log/Log.h"
 #include "platform/time/Time.h"
 
@@ -72,6 +73,17 @@ TEST_F(Dressing, RotationLockKeepsTheWorldRotationUnderATurningParent) {
     EXPECT_NEAR(e.y, 30, 1e-3);
     EXPECT_NEAR(e.z, 0, 1e-3);
     EXPECT_NEAR(child.transform().position().x, 4, 1e-4);  // position still follows the parent
+}
+
+TEST_F(Dressing, YoloMakesCameraSwitchesCut) {
+    GameObject& cam = GameObject::Create("Main Camera");
+    CameraBrain& brain = cam.AddComponent<CameraBrain>();
+    test& t = GameObject::Create("Debug").AddComponent<test>();
+    t.cameraMain = Ref<GameObject>(&cam);
+    world.Frame(0.016);  // Start looks the brain up
+    EXPECT_EQ(t.Brain.get(), &brain);
+    t.YOLO();
+    EXPECT_FLOAT_EQ(brain.defaultBlend, 0.0f);
 }
 
 TEST_F(Dressing, EnableAndDisableLines) {
