@@ -175,6 +175,15 @@ Resolved ResolveTarget(const Target& target) {
             w.ComponentOf(std::get<ComponentStep>(s).typeName);
         w.where += scenario::ToString(s);
     }
+    // A reference field names its object (or component) too, for active, press and the like.
+    if (!w.r.object && !w.r.component) {
+        if (w.r.value.Is<Ref<GameObject>>()) {
+            w.r.object = w.r.value.As<Ref<GameObject>>().get();
+        } else if (w.r.value.Is<Ref<Component>>()) {
+            w.r.component = w.r.value.As<Ref<Component>>().get();
+            if (w.r.component) w.r.object = &w.r.component->gameObject();
+        }
+    }
     return w.r;
 }
 

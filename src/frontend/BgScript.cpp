@@ -1,0 +1,31 @@
+#include "frontend/BgScript.h"
+
+#include "platform/audio/scene/AudioSourceComponent.h"
+#include "platform/scene/Errors.h"
+#include "platform/ui/Slider.h"
+
+namespace tb {
+
+void BgScript::Reflect(TypeBuilder<BgScript>& t) {
+    t.ExecutionOrder(kExecutionOrder);
+    t.Instance(&Bginstance);
+    t.Field("musicSlider", &BgScript::musicSlider);
+    t.Field("volMusic", &BgScript::volMusic);
+    t.Op("SetVolume", &BgScript::SetVolume);
+}
+
+void BgScript::Awake() {
+    RegisterPersistent(*this, Bginstance, &BgScript::musicSlider);
+}
+
+void BgScript::SetVolume() {
+    auto* source = GetComponent<AudioSourceComponent>();
+    auto* slider = musicSlider->GetComponent<Slider>();
+    if (!source || !slider) throw MissingReference("BgScript needs an AudioSource and a slider on musicSlider");
+    source->SetVolume(slider->value);
+    volMusic = source->volume();
+}
+
+TB_REGISTER_COMPONENT(BgScript)
+
+}  // namespace tb

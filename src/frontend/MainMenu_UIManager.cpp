@@ -1,0 +1,65 @@
+#include "frontend/MainMenu_UIManager.h"
+
+#include <string>
+
+#include "ads/AdManager.h"
+#include "frontend/LoadingSequence.h"
+#include "frontend/Panels.h"
+#include "platform/log/Log.h"
+#include "platform/prefs/PrefStore.h"
+
+namespace tb {
+
+void MainMenu_UIManager::Awake() {
+    if (AdManager* ads = AdManager::instance.get()) {
+        ads->ShowAppOpen();
+        ads->ShowBanner();
+        ads->HideMRec();
+    }
+    instance = this;
+    selcectIntract();
+}
+
+void MainMenu_UIManager::Start() {
+    SeedFirstRun();
+    HideUsedUpUnlockAll();
+    CountRateUs();
+    DisableUnlockOneWhenAllOpen();
+    ResetGarage();
+    ApplyStoredVolumes();
+    Hide(Buy);
+    ReadOwnership();
+    InteractionNewLevels();
+}
+
+void MainMenu_UIManager::Update() {
+    LevelUnlockAddsCounter->text = std::to_string(Prefs::GetInt("UnlockAllText"));
+    CashCoins->text = std::to_string(Prefs::GetInt("Coins"));
+}
+
+void MainMenu_UIManager::SeedFirstRun() {
+    if (Prefs::HasKey("TotalNewModeLevel")) return;
+    Prefs::SetInt("UnlockAllText", 3);
+    Prefs::SetInt("RateUs", 0);
+    Prefs::SetInt("RateUsYes", 0);
+    Prefs::SetInt("TotalNewModeLevel", 1);
+    Prefs::SetInt("CurrentLevel", 0);
+    Log::Write("SETTING YOLO IN");
+}
+
+// Every third start until the player agrees to rate; declining only closes the prompt.
+void MainMenu_UIManager::CountRateUs() {
+    Prefs::SetInt("RateUs", Prefs::GetInt("RateUs") + 1);
+    if (Prefs::GetInt("RateUsYes") == 0 && Prefs::GetInt("RateUs") == 3) {
+        Show(RateusPanel);
+        Prefs::SetInt("RateUs", 0);
+    }
+}
+
+void MainMenu_UIManager::Loading(const std::string& sceneName) {
+    LoadingView view{[this](float p) { LoadingSlider->value = p; },
+                     [this](const std::string& s) { Percentage->text = s; }};
+    StartCoroutine(RunLoading(sceneName, std::move(view), 1));
+}
+
+}  // namespace tb

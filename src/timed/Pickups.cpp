@@ -1,0 +1,59 @@
+#include "timed/Pickups.h"
+
+#include "hud/UI_Manager.h"
+#include "platform/log/Log.h"
+#include "platform/time/Time.h"
+#include "timed/CarFuel.h"
+#include "timed/GameManager.h"
+
+namespace tb {
+
+namespace {
+bool IsFront(const Collider& other) { return other.gameObject().CompareTag("Front"); }
+}  // namespace
+
+void SpinningPickup::Update() { transform().Rotate(glm::vec3(0, 1, 0), rotateSpeed * Time::deltaTime()); }
+
+void TimerAdd::Reflect(TypeBuilder<TimerAdd>& t) { t.Field("rotateSpeed", &TimerAdd::rotateSpeed); }
+
+void TimerAdd::OnTriggerEnter(Collider& other) {
+    if (!IsFront(other)) return;
+    GameManager& gm = *GameManager::instance;
+    gm.LevelsTimer[GameManager::Level()] += 10.0f;
+    gameObject().SetActive(false);
+}
+
+void CoinsAdd::Reflect(TypeBuilder<CoinsAdd>& t) { t.Field("rotateSpeed", &CoinsAdd::rotateSpeed); }
+
+void CoinsAdd::OnTriggerEnter(Collider& other) {
+    if (!IsFront(other)) return;
+    GameManager& gm = *GameManager::instance;
+    gm.CoinsInLevel += 1;
+    Log::Write(std::to_string(gm.CoinsInLevel));
+    gameObject().SetActive(false);
+}
+
+void Trrigered::OnTriggerEnter(Collider& other) {
+    if (!IsFront(other)) return;
+    CarFuel::instance->FuelRemaing = 50.0f;
+    UI_Manager::instance->WinPanelFunc();
+}
+
+void LevelFailedElements::OnTriggerEnter(Collider& other) {
+    if (!IsFront(other)) return;
+    UI_Manager::instance->LosePanelFunc();
+}
+
+void MultipleTriggers::Reflect(TypeBuilder<MultipleTriggers>& t) { t.Field("Trrigers", &MultipleTriggers::Trrigers); }
+
+void MultipleTriggers::OnTriggerEnter(Collider& other) {
+    if (IsFront(other)) Trrigers.Invoke();
+}
+
+TB_REGISTER_COMPONENT(TimerAdd)
+TB_REGISTER_COMPONENT(CoinsAdd)
+TB_REGISTER_COMPONENT(Trrigered)
+TB_REGISTER_COMPONENT(LevelFailedElements)
+TB_REGISTER_COMPONENT(MultipleTriggers)
+
+}  // namespace tb
