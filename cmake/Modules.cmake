@@ -11,6 +11,14 @@ if(TB_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Headers nearly every file includes, compiled once per target: the build is CPU-bound on a
+# 2-core CI machine, and these dominate the time of a small file.
+set(TB_PCH_HEADERS <algorithm> <functional> <map> <memory> <string> <string_view> <vector>
+    <unordered_map> <glm/glm.hpp> <glm/gtc/quaternion.hpp> <fmt/format.h>)
+function(tb_pch target)
+  target_precompile_headers(${target} PRIVATE ${TB_PCH_HEADERS} ${ARGN})
+endfunction()
+
 # tb_module(NAME DIR dir DEPS ...): a static library of every .cpp below dir.
 function(tb_module name)
   cmake_parse_arguments(M "" "DIR" "DEPS" ${ARGN})
@@ -24,8 +32,12 @@ function(tb_module name)
   endif()
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${name} PUBLIC ${M_DEPS})
+  target_link_libraries(${name} PUBLIC ${M_DEPS} glm::glm fmt::fmt)
   tb_warnings(${name})
+  list(LENGTH srcs count)
+  if(count GREATER 3)
+    tb_pch(${name})
+  endif()
 endfunction()
 
 # Component types register themselves from static initialisers, so their libraries must be
@@ -56,6 +68,7 @@ function(tb_unit_tests name)
   tb_warnings(${name})
   tb_link_whole(${name} ${T_LIBS})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
+  tb_pch(${name} <gtest/gtest.h>)
   target_compile_definitions(${name} PRIVATE TB_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              TB_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)

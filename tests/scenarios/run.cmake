@@ -26,8 +26,14 @@ if(window_line)
   if(window_line MATCHES "gles$")
     list(APPEND extra --gles)
   endif()
-  execute_process(COMMAND ${XVFB_RUN} -a -s "-screen 0 1920x1080x24"
-                          ${BIN} --window 1280x720 --data-dir ${DATA} --script ${SCRIPT} ${extra}
+  # "# window-size: WxH" picks the window (default 1280x720; phones are about 2400x1080).
+  file(STRINGS ${SCRIPT} size_line REGEX "^# window-size: [0-9]+x[0-9]+$" LIMIT_COUNT 1)
+  set(size 1280x720)
+  if(size_line)
+    string(REGEX REPLACE "^# window-size: " "" size "${size_line}")
+  endif()
+  execute_process(COMMAND ${XVFB_RUN} -a -s "-screen 0 2560x1440x24"
+                          ${BIN} --window ${size} --data-dir ${DATA} --script ${SCRIPT} ${extra}
                   WORKING_DIRECTORY ${DATA}
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 else()
