@@ -32,7 +32,10 @@ if(window_line)
   if(size_line)
     string(REGEX REPLACE "^# window-size: " "" size "${size_line}")
   endif()
-  execute_process(COMMAND ${XVFB_RUN} -a -s "-screen 0 2560x1440x24"
+  # The GL driver's own allocations confuse the leak checker at exit (and it can crash while
+  # several windows close at once); leaks are still checked by every headless run.
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env "ASAN_OPTIONS=$ENV{ASAN_OPTIONS}:detect_leaks=0"
+                          ${XVFB_RUN} -a -s "-screen 0 2560x1440x24"
                           ${BIN} --window ${size} --data-dir ${DATA} --script ${SCRIPT} ${extra}
                   WORKING_DIRECTORY ${DATA}
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)

@@ -16,6 +16,7 @@
 #include "platform/ads/AdEventPump.h"
 #include "platform/ads/AdScriptHooks.h"
 #include "platform/ads/SimulatedAdNetwork.h"
+#include "platform/adview/AdOverlay.h"
 #include "platform/app/AppGraphics.h"
 #include "platform/app/Application.h"
 #include "platform/app/Autopilot.h"
@@ -46,6 +47,8 @@ namespace fs = std::filesystem;
 App::App(AppOptions options) : m_options(std::move(options)) {}
 
 App::~App() {
+    if (m_adOverlay) m_ui->RemoveCover(m_adOverlay.get());
+    m_adOverlay.reset();
     m_adPump.reset();
     m_graphics.reset();  // before the world: its render system is one of the world's systems
     m_ui.reset();
@@ -133,6 +136,11 @@ void App::WireUi() {
     });
     if (!m_eventSink && m_graphics->windowed())
         m_graphics->SetEventSink([this](const SDL_Event& e) { ForwardPointerEvent(*m_ui, *m_graphics->window(), e); });
+    // Headless there is nothing to see and no finger to take: scripts finish ads themselves.
+    if (m_graphics->windowed()) {
+        m_adOverlay = std::make_unique<AdOverlay>(*m_ads);
+        m_ui->AddCover(m_adOverlay.get());
+    }
 }
 
 void App::WireScenarioBackends() {

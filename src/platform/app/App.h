@@ -22,6 +22,7 @@ class UiSystem;
 class AppGraphics;
 class SimulatedAdNetwork;
 class AdEventPump;
+class AdOverlay;
 class Autopilot;
 
 class App {
@@ -64,6 +65,7 @@ private:
     std::function<void(const SDL_Event&)> m_eventSink;
     std::unique_ptr<SimulatedAdNetwork> m_ads;
     std::unique_ptr<AdEventPump> m_adPump;
+    std::unique_ptr<AdOverlay> m_adOverlay;  // windowed runs only
     std::unique_ptr<Autopilot> m_autopilot;
     std::unique_ptr<AudioSystem> m_audio;
 };

@@ -94,8 +94,10 @@ bool Autopilot::DriveStep(GameObject& target, std::string& error) {
         m_stuckSince = -1;
     }
     const float steer = std::clamp(angle / 25.0f, -1.0f, 1.0f);
-    // Slow for sharp turns and for the last metres, as a driver would.
-    const float wanted = std::clamp(distance * 0.6f, 5.0f, 16.0f) * (std::abs(angle) > 45 ? 0.45f : 1.0f);
+    // Slow for the last metres and for turns, the sharper the slower, as a driver would: at
+    // speed the tyres cannot hold full lock and the vehicle runs wide of the target.
+    const float turn = std::clamp(1.0f - (std::abs(angle) - 10.0f) / 50.0f, 0.35f, 1.0f);
+    const float wanted = std::clamp(distance * 0.6f, 5.0f, 16.0f) * turn;
     float throttle = speed < wanted ? 1.0f : (speed > wanted + 3 ? -0.4f : 0.25f);
     if (std::abs(angle) > 120 && distance < 15) throttle = -0.6f;  // close and behind: reverse
     SetAxes(steer, throttle);

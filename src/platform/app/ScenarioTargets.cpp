@@ -187,9 +187,33 @@ Resolved ResolveTarget(const Target& target) {
     return w.r;
 }
 
+namespace {
+// `set FIELD[N] VALUE`: one entry of an array field, the rest kept.
+void SetEntry(const Target& target, const Value& value) {
+    Target whole = target;
+    const int index = std::get<IndexStep>(whole.steps.back()).index;
+    whole.steps.pop_back();
+    Resolved r = ResolveTarget(whole);
+    const ValueArray* items = r.value.AsArray();
+    if (!r.field || !r.field->set || !items) throw ScriptError("set needs a field: TARGET.member or TARGET.member[N]");
+    if (index < 0 || index >= static_cast<int>(items->size()))
+        throw ScriptFailure(fmt::format("{}[{}] is outside the array of {}", r.member, index, items->size()));
+    ValueArray changed = *items;
+    changed[static_cast<std::size_t>(index)] = value;
+    try {
+        r.field->set(r.ownerComponent, Value::Array(std::move(changed)));
+    } catch (const FieldTypeError& e) {
+        throw ScriptError(fmt::format("set {}[{}]: {}", r.member, index, e.what()));
+    }
+}
+}  // namespace
+
 void SetTarget(const Target& target, const Value& value) {
+    if (target.steps.size() >= 2 && std::holds_alternative<IndexStep>(target.steps.back()) &&
+        std::holds_alternative<MemberStep>(target.steps[target.steps.size() - 2]))
+        return SetEntry(target, value);
     if (target.steps.empty() || !std::holds_alternative<MemberStep>(target.steps.back()))
-        throw ScriptError("set needs a field: TARGET.member");
+        throw ScriptError("set needs a field: TARGET.member or TARGET.member[N]");
     Resolved r = ResolveTarget(target);
     const std::string& m = r.member;
     try {

@@ -36,6 +36,11 @@ public:
     // An Image component's look; `sunk` presses the face onto its bevel lip.
     void Panel(const UiRect& r, const UiImage& image, const Color& tint, float pixelsPerUnit, bool sunk);
     void Label(const UiRect& r, const Text& text, const Color& tint, float pixelsPerUnit);
+    // One line as given, for painters with no Text component behind them (screen covers).
+    void Line(const UiText& line) { m_list.AddText(line); }
+    glm::vec2 Measure(const std::string& text, float pixelSize, FontStyle style) const {
+        return m_measure(text, pixelSize, style);
+    }
 
     // The lines and size a label is drawn with in a rectangle `r` (pixels).
     TextBlock LayoutText(const UiRect& r, const Text& text, float pixelsPerUnit) const;

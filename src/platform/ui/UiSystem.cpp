@@ -10,6 +10,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/ScreenCover.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TouchControl.h"
 
@@ -69,6 +70,7 @@ void UiSystem::Touch(int pointer, TouchPhase phase, float x, float y) {
         told = true;
         return;
     }
+    LetGoUnderCover();
     if (phase == TouchPhase::Down)
         Down(pointer, {x, y});
     else
@@ -79,6 +81,11 @@ void UiSystem::Touch(int pointer, TouchPhase phase, float x, float y) {
 void UiSystem::Down(int pointer, glm::vec2 p) {
     // A finger that goes down again without having come up lost its release somewhere.
     if (m_pointers.count(pointer)) MoveOrUp(pointer, TouchPhase::Cancel, p);
+    if (ScreenCover* cover = CoverAt(p)) {
+        m_pointers[pointer] = {Ref<Widget>(), p, cover};
+        cover->Touch(pointer, TouchPhase::Down, p, glm::vec2(m_screen));
+        return;
+    }
     Layout();
     const UiNode* hit = m_layout.HitTest(p);
     Widget* w = hit ? hit->handler : nullptr;
@@ -93,7 +100,9 @@ void UiSystem::MoveOrUp(int pointer, TouchPhase phase, glm::vec2 p) {
     const glm::vec2 delta = p - it->second.position;
     it->second.position = p;
     const Ref<Widget> held = it->second.widget;
+    ScreenCover* cover = it->second.cover;
     if (phase != TouchPhase::Move) m_pointers.erase(it);
+    if (cover) return cover->Touch(pointer, phase, p, glm::vec2(m_screen));
     Widget* w = held.get();
     if (!w) return;
     Layout();
@@ -134,6 +143,35 @@ void UiSystem::DropDeadPointers() {
         if (p.widget && !p.widget->isActiveAndEnabled()) p.widget.Reset();
 }
 
+ScreenCover* UiSystem::CoverAt(glm::vec2 p) const {
+    for (auto it = m_covers.rbegin(); it != m_covers.rend(); ++it)
+        if ((*it)->CoversScreen() || (*it)->Claims(p, glm::vec2(m_screen))) return *it;
+    return nullptr;
+}
+
+bool UiSystem::LetGoUnderCover() {
+    const bool covered =
+        std::any_of(m_covers.begin(), m_covers.end(), [](const ScreenCover* c) { return c->CoversScreen(); });
+    if (!covered) return false;
+    std::vector<int> held;
+    for (const auto& [id, p] : m_pointers)
+        if (!p.cover) held.push_back(id);
+    for (int id : held) MoveOrUp(id, TouchPhase::Cancel, m_pointers[id].position);
+    return !held.empty();
+}
+
+void UiSystem::AddCover(ScreenCover* cover) {
+    if (cover && std::find(m_covers.begin(), m_covers.end(), cover) == m_covers.end()) m_covers.push_back(cover);
+}
+
+void UiSystem::RemoveCover(ScreenCover* cover) {
+    std::vector<int> held;
+    for (const auto& [id, p] : m_pointers)
+        if (p.cover == cover) held.push_back(id);
+    for (int id : held) MoveOrUp(id, TouchPhase::Cancel, m_pointers[id].position);
+    std::erase(m_covers, cover);
+}
+
 void UiSystem::PublishTouch() {
     InputSystem* input = InputSystem::Current();
     if (!input) return;
@@ -155,6 +193,9 @@ void UiSystem::PublishTouch() {
 
 void UiSystem::BeginFrame() {
     DropDeadPointers();
+    // A cover that came up since the last finger event (an ad shown by a timer) lets go of the
+    // fingers on the widgets under it now, not at their next move.
+    if (LetGoUnderCover()) PublishTouch();
 }
 
 void UiSystem::Render() {

@@ -16,6 +16,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -28,6 +29,7 @@
 namespace tb {
 
 class Button;
+class ScreenCover;
 class Slider;
 class Widget;
 
@@ -63,6 +65,11 @@ public:
 
     const UiList& LastFrame() const { return m_list; }
 
+    // Covers are painted over every canvas and take fingers first (ScreenCover.h); later
+    // ones are on top. Removing a cover cancels the fingers it holds.
+    void AddCover(ScreenCover* cover);
+    void RemoveCover(ScreenCover* cover);
+
     void BeginFrame() override;
     void Render() override;
     void EndFrame() override;
@@ -71,12 +78,15 @@ private:
     struct Pointer {
         Ref<Widget> widget;
         glm::vec2 position{0.0f};
+        ScreenCover* cover = nullptr;  // set when a cover claimed the finger
     };
     void Down(int pointer, glm::vec2 p);
     void MoveOrUp(int pointer, TouchPhase phase, glm::vec2 p);
     PointerEvent EventFor(Widget& w, int pointer, TouchPhase phase, glm::vec2 p, glm::vec2 delta) const;
     bool Reachable(const Widget* w) const;
     void DropDeadPointers();
+    ScreenCover* CoverAt(glm::vec2 p) const;
+    bool LetGoUnderCover();  // true if it let any go
     void PublishTouch();
     std::string Blocker(glm::vec2 p) const;
     void Paint();
@@ -87,6 +97,7 @@ private:
     UiLayout m_layout;
     UiList m_list;
     std::map<int, Pointer> m_pointers;
+    std::vector<ScreenCover*> m_covers;
     std::set<std::string, std::less<>> m_fedAxes, m_fedButtons;
     UiSystem* m_previous = nullptr;
 };

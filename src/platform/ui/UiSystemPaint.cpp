@@ -1,4 +1,5 @@
 #include "platform/scene/GameObject.h"
+#include "platform/ui/ScreenCover.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiSystem.h"
@@ -27,6 +28,7 @@ void UiSystem::Paint() {
             painter.Label(node.rect, *text, image ? Color(1.0f) : tint, node.pixelsPerUnit);
         if (node.widget) node.widget->Paint(painter, node.rect, node.pixelsPerUnit);
     }
+    for (ScreenCover* cover : m_covers) cover->Paint(painter, glm::vec2(m_screen));
 }
 
 }  // namespace tb

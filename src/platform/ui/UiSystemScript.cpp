@@ -5,12 +5,15 @@
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/ScreenCover.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiSystem.h"
 
 namespace tb {
 
 std::string UiSystem::Blocker(glm::vec2 p) const {
+    if (const ScreenCover* cover = CoverAt(p))
+        return fmt::format("the touch at ({:.0f}, {:.0f}) went to {}", p.x, p.y, cover->Describe(p));
     const UiNode* hit = m_layout.HitTest(p);
     if (!hit) return fmt::format("the touch at ({:.0f}, {:.0f}) met nothing", p.x, p.y);
     const Canvas& canvas = *m_layout.canvases()[static_cast<std::size_t>(hit->canvas)];
@@ -48,7 +51,7 @@ std::string UiSystem::Slide(Slider& slider, float value) {
     if (!OnScreen(p, m_screen))
         return fmt::format("the spot for {} ({:.0f}, {:.0f}) is off the screen", value, p.x, p.y);
     const UiNode* hit = m_layout.HitTest(p);
-    if (!hit || hit->handler != &slider) return Blocker(p);
+    if (!hit || hit->handler != &slider || CoverAt(p)) return Blocker(p);
     // The finger's spot is only as fine as a pixel; the script's value is exact.
     slider.SetValue(value);
     return {};
