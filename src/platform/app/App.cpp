@@ -111,7 +111,8 @@ bool App::Setup() {
         std::cerr << "trailbreak: " << e.what() << "\n";
         return false;
     }
-    m_scenes->SetDeterministic(m_options.headless);
+    // Scripts repeat in a window too: a background load then finishes at the next frame.
+    m_scenes->SetDeterministic(m_options.headless || !m_options.script.empty());
     m_input = std::make_unique<InputSystem>(*m_world);
     m_physics = std::make_unique<PhysicsSystem>(*m_world);
     m_ui = std::make_unique<UiSystem>(*m_world);
