@@ -183,6 +183,7 @@ bool App::StartScene(const std::string& scene) {
 // Scripted frames: a fixed frame time and no desktop input, so runs repeat in a window too.
 void App::Frame() {
     m_graphics->PollEvents(false);
+    m_graphics->BeginScriptedFrame();
     m_ui->SetScreenSize(m_graphics->renderSystem().surfaceSize());
     if (m_graphics->quitRequested()) m_world->RequestQuit();
     m_world->Frame(m_options.frameDt);

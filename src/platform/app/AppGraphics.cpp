@@ -96,8 +96,15 @@ void AppGraphics::Present() {
     if (!m_window) return;
     if (m_system->frameRendered())
         m_window->Swap();
-    else
+    else if (!m_scripted)
         SDL_Delay(16);  // minimised: no picture, no busy loop
+}
+
+void AppGraphics::BeginScriptedFrame() {
+    if (!m_window) return;
+    m_scripted = true;
+    const bool draw = m_system->screenshotPending() || m_scriptedFrames++ % 30 == 0;
+    m_system->SetPaused(!draw || m_window->IsMinimised());
 }
 
 std::string AppGraphics::Screenshot(const std::string& file) {

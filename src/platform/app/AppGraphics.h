@@ -42,6 +42,9 @@ public:
     bool quitRequested() const;
     // After the world's frame: shows it (or waits a little while minimised).
     void Present();
+    // Scripted runs draw only the frames a screenshot needs, and one in 30 so a watcher sees
+    // the run move: the software GL of a CI machine would otherwise dominate the test time.
+    void BeginScriptedFrame();
 
     // The scenario command: in a window the next rendered frame goes to `file` (parent folders
     // are made); headless it prints a note. Empty on success, else why not.
@@ -59,6 +62,8 @@ private:
     std::function<void(const SDL_Event&)> m_sink;
     std::filesystem::path m_dataDir;
     int m_shotCount = 0;
+    bool m_scripted = false;
+    long long m_scriptedFrames = 0;
 };
 
 }  // namespace tb
