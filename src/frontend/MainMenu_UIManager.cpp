@@ -7,6 +7,7 @@
 #include "frontend/Panels.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PrefStore.h"
+#include "platform/time/Time.h"
 
 namespace tb {
 
@@ -21,6 +22,8 @@ void MainMenu_UIManager::Awake() {
 }
 
 void MainMenu_UIManager::Start() {
+    // A level left from its pause panel comes home with game time stopped.
+    Time::SetTimeScale(1);
     SeedFirstRun();
     HideUsedUpUnlockAll();
     CountRateUs();

@@ -54,6 +54,12 @@ public:
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->m_destroyQueued) return t;
         return nullptr;
     }
+    // The component, or MissingReference when the object carries none (stops the operation).
+    template <class T>
+    T& RequireComponent() const {
+        if (T* t = GetComponent<T>()) return *t;
+        throw MissingReference(Path() + " carries no " + DemangledName(typeid(T).name()));
+    }
     template <class T>
     T* GetComponentInChildren() const;
     Component* GetComponent(const TypeInfo& type) const;
