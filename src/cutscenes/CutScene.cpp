@@ -74,12 +74,7 @@ Task CutScene::CutSceneLevel3() {
     TP_Controls->SetActive(false);
     ControlPlayer->SetActive(false);
     co_await Wait::Seconds(34.5);
-    PlacePlayer();
-    co_await Wait::Seconds(2.0);
-    ControlPlayer->SetActive(true);
-    TP_Controls->SetActive(true);
-    NextMission->SetActive(true);
-    mission->SetActive(false);
+    co_await Level3Signal();
 }
 
 // White, one second of game time: clearing from opaque, or the other way.

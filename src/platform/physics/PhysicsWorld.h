@@ -54,6 +54,10 @@ public:
     // upwards while resting: its wheels act after Bullet integrates and pre-pay the next
     // step's gravity.
     glm::vec3 GetVelocity(BodyId id) const;
+    // The velocity the body moved with over the last step, as an onlooker sees it: 0 for a
+    // parked vehicle. The same as GetVelocity for a body without wheels; a set velocity
+    // reads back at once.
+    glm::vec3 GetMovedVelocity(BodyId id) const;
     void SetVelocity(BodyId id, const glm::vec3& v);
     glm::vec3 GetAngularVelocity(BodyId id) const;
     void SetAngularVelocity(BodyId id, const glm::vec3& w);

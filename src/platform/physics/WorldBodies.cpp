@@ -256,10 +256,17 @@ glm::vec3 PhysicsWorld::GetVelocity(BodyId id) const {
     return body && body->rigid ? detail::ToGlm(body->rigid->getLinearVelocity()) : glm::vec3(0);
 }
 
+glm::vec3 PhysicsWorld::GetMovedVelocity(BodyId id) const {
+    const BodyRec* body = m_impl->Body(id, "GetMovedVelocity");
+    if (!body || !body->rigid) return glm::vec3(0);
+    return detail::ToGlm(body->moved ? body->movedVelocity : body->rigid->getLinearVelocity());
+}
+
 void PhysicsWorld::SetVelocity(BodyId id, const glm::vec3& v) {
     BodyRec* body = m_impl->Body(id, "SetVelocity");
     if (body && body->rigid) {
         body->rigid->setLinearVelocity(detail::ToBt(v));
+        body->movedVelocity = detail::ToBt(v);
         body->rigid->activate(true);
     }
 }

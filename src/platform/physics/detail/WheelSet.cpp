@@ -48,6 +48,8 @@ void WheelSet::updateAction(btCollisionWorld*, btScalar dt) {
     if (body == nullptr || !body->rigid || body->wheels.empty()) {
         return;
     }
+    body->movedVelocity = body->rigid->getLinearVelocity();
+    body->moved = true;
     Frame frame;
     frame.chassis = body->rigid.get();
     frame.pivot = m_world.PivotTransform(*body);

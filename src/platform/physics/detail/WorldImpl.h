@@ -49,6 +49,11 @@ struct BodyRec {
     std::vector<ColliderId> children;   // compound child index -> collider
     std::vector<WheelId> wheels;
     std::unique_ptr<WheelSet> wheelSet;
+    // The velocity Bullet last moved a body on wheels with. Its wheels act after the
+    // integration and pre-pay the next step's gravity, so its own velocity reads one step of
+    // gravity upwards while it rests.
+    btVector3 movedVelocity{0, 0, 0};
+    bool moved = false;
     bool enabled = true;
     bool inWorld = false;
     BodyRec() = default;

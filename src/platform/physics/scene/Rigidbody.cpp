@@ -49,7 +49,7 @@ void Rigidbody::SetCenterOfMass(const glm::vec3& local) {
 
 glm::vec3 Rigidbody::velocity() const {
     PhysicsWorld* w = FlushedWorld();
-    return w && m_body != BodyId::None ? w->GetVelocity(m_body) : glm::vec3(0.0f);
+    return w && m_body != BodyId::None ? w->GetMovedVelocity(m_body) : glm::vec3(0.0f);
 }
 
 void Rigidbody::SetVelocity(const glm::vec3& v) {

@@ -28,6 +28,7 @@ public:
     float angularDrag = 0.05f;
     bool useGravity = true;
 
+    // How fast it moves: a vehicle parked on its wheels reads 0 (PhysicsWorld::GetMovedVelocity).
     glm::vec3 velocity() const;
     void SetVelocity(const glm::vec3& v);
     glm::vec3 angularVelocity() const;  // rad/s

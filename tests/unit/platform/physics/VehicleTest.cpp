@@ -48,6 +48,19 @@ TEST_F(FlatGround, SettlesOnItsSuspensionWithAllWheelsDown) {
     const glm::vec3 before = world.GetPose(car.body).position;
     Drive(world, car, 0.5f);
     EXPECT_LT(glm::length(world.GetPose(car.body).position - before), 0.01f);
+    // What it moved with reads as standing still, which is what "at rest" tests compare.
+    EXPECT_LT(glm::length(world.GetMovedVelocity(car.body)), 0.02f);
+    EXPECT_GT(world.GetVelocity(car.body).y, 0.15f);
+}
+
+TEST_F(FlatGround, MovedVelocityFollowsTheDriveAndASetVelocityReadsBackAtOnce) {
+    car.model.controls.throttle = 1.0f;
+    Drive(world, car, 3.0f);
+    const glm::vec3 moved = world.GetMovedVelocity(car.body);
+    EXPECT_NEAR(moved.z, car.model.ForwardSpeed(world), 0.3f);
+    EXPECT_NEAR(moved.y, 0.0f, 0.1f);
+    world.SetVelocity(car.body, glm::vec3(0));
+    EXPECT_EQ(world.GetMovedVelocity(car.body), glm::vec3(0));
 }
 
 TEST_F(FlatGround, FullThrottleForFiveSecondsReachesAHeavyVehiclesSpeed) {
