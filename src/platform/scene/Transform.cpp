@@ -41,16 +41,22 @@ glm::vec3 QuatToEuler(const glm::quat& qIn) {
     return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
 }
 
+std::atomic<std::uint64_t> Transform::s_moves{1};
+
 Transform* Transform::parent() const {
     GameObject* p = m_owner.parent();
     return p ? &p->transform() : nullptr;
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
+    const std::uint64_t now = Now();
+    if (m_worldAt == now) return m_world;
     glm::mat4 local = glm::translate(glm::mat4(1.0f), m_localPosition) * glm::mat4_cast(m_localRotation) *
                       glm::scale(glm::mat4(1.0f), m_localScale);
     const Transform* p = parent();
-    return p ? p->localToWorldMatrix() * local : local;
+    m_world = p ? p->localToWorldMatrix() * local : local;
+    m_worldAt = now;
+    return m_world;
 }
 
 glm::vec3 Transform::position() const {
@@ -59,8 +65,12 @@ glm::vec3 Transform::position() const {
 }
 
 glm::quat Transform::rotation() const {
+    const std::uint64_t now = Now();
+    if (m_worldRotationAt == now) return m_worldRotation;
     const Transform* p = parent();
-    return p ? glm::normalize(p->rotation() * m_localRotation) : m_localRotation;
+    m_worldRotation = p ? glm::normalize(p->rotation() * m_localRotation) : m_localRotation;
+    m_worldRotationAt = now;
+    return m_worldRotation;
 }
 
 glm::vec3 Transform::lossyScale() const {
@@ -71,11 +81,13 @@ glm::vec3 Transform::lossyScale() const {
 void Transform::SetPosition(const glm::vec3& world) {
     const Transform* p = parent();
     m_localPosition = p ? glm::vec3(p->worldToLocalMatrix() * glm::vec4(world, 1.0f)) : world;
+    Moved();
 }
 
 void Transform::SetRotation(const glm::quat& world) {
     const Transform* p = parent();
     m_localRotation = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
+    Moved();
 }
 
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
@@ -90,7 +102,7 @@ void Transform::Translate(const glm::vec3& delta, Space space) {
 void Transform::Rotate(const glm::vec3& eulerDegrees, Space space) {
     const glm::quat q = EulerToQuat(eulerDegrees);
     if (space == Space::Self)
-        m_localRotation = glm::normalize(m_localRotation * q);
+        SetLocalRotation(m_localRotation * q);
     else
         SetRotation(q * rotation());
 }
@@ -98,7 +110,7 @@ void Transform::Rotate(const glm::vec3& eulerDegrees, Space space) {
 void Transform::Rotate(const glm::vec3& axis, float degrees, Space space) {
     const glm::quat q = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
     if (space == Space::Self)
-        m_localRotation = glm::normalize(m_localRotation * q);
+        SetLocalRotation(m_localRotation * q);
     else
         SetRotation(q * rotation());
 }

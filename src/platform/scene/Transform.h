@@ -1,6 +1,9 @@
 #pragma once
 // Position, rotation and scale relative to the parent object. +X right, +Y up, +Z forward
 // (left-handed); Euler angles in degrees apply Z, then X, then Y; quaternions are (x, y, z, w).
+#include <atomic>
+#include <cstdint>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -23,11 +26,23 @@ public:
     glm::vec3 localPosition() const { return m_localPosition; }
     glm::quat localRotation() const { return m_localRotation; }
     glm::vec3 localScale() const { return m_localScale; }
-    void SetLocalPosition(const glm::vec3& p) { m_localPosition = p; }
-    void SetLocalRotation(const glm::quat& q) { m_localRotation = glm::normalize(q); }
-    void SetLocalScale(const glm::vec3& s) { m_localScale = s; }
+    void SetLocalPosition(const glm::vec3& p) {
+        m_localPosition = p;
+        Moved();
+    }
+    void SetLocalRotation(const glm::quat& q) {
+        m_localRotation = glm::normalize(q);
+        Moved();
+    }
+    void SetLocalScale(const glm::vec3& s) {
+        m_localScale = s;
+        Moved();
+    }
     glm::vec3 localEulerAngles() const { return QuatToEuler(m_localRotation); }
-    void SetLocalEulerAngles(const glm::vec3& e) { m_localRotation = EulerToQuat(e); }
+    void SetLocalEulerAngles(const glm::vec3& e) {
+        m_localRotation = EulerToQuat(e);
+        Moved();
+    }
 
     glm::vec3 position() const;
     glm::quat rotation() const;
@@ -55,11 +70,22 @@ public:
         return glm::inverse(rotation()) * d;
     }
 
+    // Any transform moved or re-parented: every remembered world value is stale. A frame reads
+    // a still hierarchy many times (rendering, physics sync, cameras), so world values are
+    // kept until the next change anywhere and each parent chain is walked once.
+    static void Moved() { s_moves.fetch_add(1, std::memory_order_relaxed); }
+
 private:
+    static std::uint64_t Now() { return s_moves.load(std::memory_order_relaxed); }
+    static std::atomic<std::uint64_t> s_moves;
+
     GameObject& m_owner;
     glm::vec3 m_localPosition{0.0f};
     glm::quat m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 m_localScale{1.0f};
+    mutable glm::mat4 m_world{1.0f};
+    mutable glm::quat m_worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable std::uint64_t m_worldAt = 0, m_worldRotationAt = 0;  // 0: never worked out
 };
 
 }  // namespace tb
