@@ -86,14 +86,7 @@ void CheckPoint::GetDownFromCar(int i) {
 
 void CheckPoint::InCar(int i) {
     LevelManager& level = Level();
-    LevelManager::SetDriving(*level.Cars[i], true);
-    Prefs::SetInt("CarSelected", i);
-    level.Player->SetActive(false);
-    // Restarts the driving overlay even when it was already up.
-    level.CarControlls->SetActive(false);
-    level.CarControlls->SetActive(true);
-    level.CarCamera->SetActive(true);
-    level.TP_controls->SetActive(false);
+    level.SeatPlayer(i);
     level.CarCameraControl(i);
     level.TrackWithMarker(*level.Cars[i]);
 }

@@ -25,13 +25,7 @@ void GetCar::Interact() {
 void GetCar::CarGetIN(int i) {
     LevelManager& level = *LevelManager::instance;
     level.TrackWithMarker(*level.Cars[i]);
-    LevelManager::SetDriving(*level.Cars[i], true);
-    Prefs::SetInt("CarSelected", i);
-    level.Player->SetActive(false);
-    level.CarControlls->SetActive(false);
-    level.CarControlls->SetActive(true);
-    level.CarCamera->SetActive(true);
-    level.TP_controls->SetActive(false);
+    level.SeatPlayer(i);
     UIManager::instance->IntractableBtn->SetActive(false);
     level.CarCameraControl(i);
     UIManager::instance->fadeINOut->SetActive(true);

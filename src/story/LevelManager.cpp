@@ -126,6 +126,16 @@ void LevelManager::TrackWithMarker(GameObject& tracked) {
     MarkerHud->RequireComponent<NavigationHud>().SetPlayer(&tracked);
 }
 
+void LevelManager::SeatPlayer(int i) {
+    SetDriving(*Cars[i], true);
+    Prefs::SetInt("CarSelected", i);
+    Player->SetActive(false);
+    CarControlls->SetActive(false);
+    CarControlls->SetActive(true);
+    CarCamera->SetActive(true);
+    TP_controls->SetActive(false);
+}
+
 void LevelManager::SetDriving(GameObject& car, bool on) { car.RequireComponent<VehicleController>().SetEnabled(on); }
 
 void LevelManager::PlaceAt(GameObject& object, const GameObject& pose) {

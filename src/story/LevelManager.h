@@ -48,6 +48,10 @@ public:
     void TrackWithMarker(GameObject& tracked);
     // Turns the vehicle controller on `car` on or off.
     static void SetDriving(GameObject& car, bool on);
+    // The steps every way into vehicle i shares: its controller on, "CarSelected" := i, the
+    // walker off, the driving overlay restarted (even when it was up), the driving camera on,
+    // the on-foot overlay off.
+    void SeatPlayer(int i);
     // Copies `pose`'s position, then its rotation, onto `object`.
     static void PlaceAt(GameObject& object, const GameObject& pose);
 
