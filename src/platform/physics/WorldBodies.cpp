@@ -299,10 +299,14 @@ void PhysicsWorld::SetCentreOfMass(BodyId id, const glm::vec3& local) {
         return;
     }
     const btTransform pivot = m_impl->PivotTransform(*body);
+    // Joint frames are kept relative to the centre of mass: rebuilt with it, the anchors stay
+    // where they are on the body.
+    m_impl->DetachJointsOf(id, false);
     body->desc.centreOfMass = local;
     m_impl->RemoveBodyFromWorld(*body);
     m_impl->ConfigureRigid(*body, pivot);
     m_impl->AddBodyToWorld(*body);
+    m_impl->RestoreJointsOf(id);
 }
 
 glm::vec3 PhysicsWorld::GetCentreOfMass(BodyId id) const {

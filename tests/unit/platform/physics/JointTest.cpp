@@ -44,6 +44,24 @@ TEST(Joints, AFreshJointIsFreeAndLimitingAllAxesHoldsTheAnchorInPlace) {
     EXPECT_NEAR(world.GetPose(hanging).position.y, 4.0f, 0.05f);
 }
 
+TEST(Joints, MovingTheCentreOfMassKeepsTheAnchorWhereItIsOnTheBody) {
+    PhysicsWorld world;
+    const BodyId anchorBody = Crate(world, glm::vec3(0, 5, 0));
+    world.SetBodyType(anchorBody, BodyType::Kinematic);
+    const BodyId hanging = Crate(world, glm::vec3(0, 4, 0));
+    JointDesc d;
+    d.body = hanging;
+    d.connectedBody = anchorBody;
+    d.anchor = glm::vec3(0, 0.5f, 0);
+    const JointId joint = world.CreateJoint(d);
+    for (int axis = 0; axis < 3; ++axis) world.SetJointLinearMotion(joint, axis, JointMotion::Limited);
+    world.SetCentreOfMass(hanging, glm::vec3(0, -0.4f, 0.3f));
+    for (int i = 0; i < 100; ++i) world.Step();
+    // The body's anchor point (0.5 above its origin) still sits on the anchor body's bottom.
+    EXPECT_NEAR(world.GetPose(hanging).position.y, 4.0f, 0.05f);
+    EXPECT_NEAR(world.GetPose(hanging).position.z, 0.0f, 0.05f);
+}
+
 TEST(Joints, ConnectingToNoneReleasesUnlessPinnedToTheWorld) {
     for (bool pin : {false, true}) {
         PhysicsWorld world;
