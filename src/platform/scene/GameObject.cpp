@@ -97,7 +97,6 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
 
     Scene* scene = parent ? parent->m_scene : m_scene;
     m_parent = parent;
-    Transform::Moved();
     if (parent)
         parent->m_children.push_back(std::move(self));
     else
@@ -140,7 +139,6 @@ Component& GameObject::AddComponent(const TypeInfo& type) {
 
 GameObject& GameObject::AddChildUnattached(std::unique_ptr<GameObject> child) {
     child->m_parent = this;
-    Transform::Moved();
     m_children.push_back(std::move(child));
     return *m_children.back();
 }

@@ -90,15 +90,20 @@ public:
     std::vector<SourcePos> order;  // the position of each value, in document order
     std::string m_error;
 
+    // Values arrive in document order, so the line count carries on from the last one asked
+    // for; counting from the start each time made a large file's parse quadratic.
     SourcePos PosAt(std::size_t offset) const {
         offset = std::min(offset, m_text.size());
-        int line = 1 + static_cast<int>(std::count(m_text.begin(), m_text.begin() + static_cast<long>(offset), '\n'));
-        std::size_t lineStart = m_text.rfind('\n', offset == 0 ? 0 : offset - 1);
-        lineStart = (lineStart == std::string::npos || offset == 0) ? 0 : lineStart + 1;
-        return {m_file, line, static_cast<int>(offset - lineStart) + 1};
+        if (offset < m_scanned) m_scanned = 0, m_line = 1, m_lineStart = 0;
+        for (; m_scanned < offset; ++m_scanned)
+            if (m_text[m_scanned] == '\n') ++m_line, m_lineStart = m_scanned + 1;
+        return {m_file, m_line, static_cast<int>(offset - m_lineStart) + 1};
     }
 
 private:
+    mutable std::size_t m_scanned = 0, m_lineStart = 0;
+    mutable int m_line = 1;
+
     bool Fail(std::string reason) {
         m_error = fmt::format("{}: {}", PosAt(*m_consumed).ToString(), reason);
         return false;

@@ -30,7 +30,6 @@ GameObject* Scene::Find(std::string_view path) const {
 
 GameObject& Scene::AddRoot(std::unique_ptr<GameObject> root) {
     root->m_parent = nullptr;
-    Transform::Moved();
     m_roots.push_back(std::move(root));
     return *m_roots.back();
 }

@@ -41,7 +41,7 @@ glm::vec3 QuatToEuler(const glm::quat& qIn) {
     return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
 }
 
-std::atomic<std::uint64_t> Transform::s_moves{1};
+std::atomic<std::uint64_t> Transform::s_stamps{0};
 
 Transform* Transform::parent() const {
     GameObject* p = m_owner.parent();
@@ -49,13 +49,15 @@ Transform* Transform::parent() const {
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
-    const std::uint64_t now = Now();
-    if (m_worldAt == now) return m_world;
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), m_localPosition) * glm::mat4_cast(m_localRotation) *
-                      glm::scale(glm::mat4(1.0f), m_localScale);
     const Transform* p = parent();
-    m_world = p ? p->localToWorldMatrix() * local : local;
-    m_worldAt = now;
+    const glm::mat4 parentWorld = p ? p->localToWorldMatrix() : glm::mat4(1.0f);
+    const std::uint64_t parentStamp = p ? p->m_worldMemo.stamp : 0;
+    Remembered& memo = m_worldMemo;
+    if (!memo.stale && memo.stamp != 0 && memo.parent == p && memo.parentStamp == parentStamp) return m_world;
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), m_localPosition) * glm::mat4_cast(m_localRotation) *
+                            glm::scale(glm::mat4(1.0f), m_localScale);
+    m_world = p ? parentWorld * local : local;
+    memo = {NewStamp(), parentStamp, p, false};
     return m_world;
 }
 
@@ -65,11 +67,14 @@ glm::vec3 Transform::position() const {
 }
 
 glm::quat Transform::rotation() const {
-    const std::uint64_t now = Now();
-    if (m_worldRotationAt == now) return m_worldRotation;
     const Transform* p = parent();
-    m_worldRotation = p ? glm::normalize(p->rotation() * m_localRotation) : m_localRotation;
-    m_worldRotationAt = now;
+    const glm::quat parentRotation = p ? p->rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    const std::uint64_t parentStamp = p ? p->m_rotationMemo.stamp : 0;
+    Remembered& memo = m_rotationMemo;
+    if (!memo.stale && memo.stamp != 0 && memo.parent == p && memo.parentStamp == parentStamp)
+        return m_worldRotation;
+    m_worldRotation = p ? glm::normalize(parentRotation * m_localRotation) : m_localRotation;
+    memo = {NewStamp(), parentStamp, p, false};
     return m_worldRotation;
 }
 
@@ -81,13 +86,13 @@ glm::vec3 Transform::lossyScale() const {
 void Transform::SetPosition(const glm::vec3& world) {
     const Transform* p = parent();
     m_localPosition = p ? glm::vec3(p->worldToLocalMatrix() * glm::vec4(world, 1.0f)) : world;
-    Moved();
+    Changed();
 }
 
 void Transform::SetRotation(const glm::quat& world) {
     const Transform* p = parent();
     m_localRotation = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
-    Moved();
+    Changed();
 }
 
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {

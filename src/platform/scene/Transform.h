@@ -19,6 +19,8 @@ glm::vec3 QuatToEuler(const glm::quat& q);  // each angle in [0, 360)
 class Transform {
 public:
     explicit Transform(GameObject& owner) : m_owner(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
 
     GameObject& gameObject() const { return m_owner; }
     Transform* parent() const;
@@ -28,20 +30,20 @@ public:
     glm::vec3 localScale() const { return m_localScale; }
     void SetLocalPosition(const glm::vec3& p) {
         m_localPosition = p;
-        Moved();
+        Changed();
     }
     void SetLocalRotation(const glm::quat& q) {
         m_localRotation = glm::normalize(q);
-        Moved();
+        Changed();
     }
     void SetLocalScale(const glm::vec3& s) {
         m_localScale = s;
-        Moved();
+        Changed();
     }
     glm::vec3 localEulerAngles() const { return QuatToEuler(m_localRotation); }
     void SetLocalEulerAngles(const glm::vec3& e) {
         m_localRotation = EulerToQuat(e);
-        Moved();
+        Changed();
     }
 
     glm::vec3 position() const;
@@ -70,14 +72,20 @@ public:
         return glm::inverse(rotation()) * d;
     }
 
-    // Any transform moved or re-parented: every remembered world value is stale. A frame reads
-    // a still hierarchy many times (rendering, physics sync, cameras), so world values are
-    // kept until the next change anywhere and each parent chain is walked once.
-    static void Moved() { s_moves.fetch_add(1, std::memory_order_relaxed); }
-
 private:
-    static std::uint64_t Now() { return s_moves.load(std::memory_order_relaxed); }
-    static std::atomic<std::uint64_t> s_moves;
+    // World values are remembered: a frame reads a mostly still hierarchy many times
+    // (rendering, physics sync, cameras). Each remembered value carries a stamp, new whenever
+    // it is worked out again, and the stamp of the parent's value it was made from; it holds
+    // while its own local pose is unchanged and the parent (the same one) still has that stamp.
+    struct Remembered {
+        std::uint64_t stamp = 0;  // 0: never worked out
+        std::uint64_t parentStamp = 0;
+        const Transform* parent = nullptr;
+        bool stale = true;
+    };
+    void Changed() { m_worldMemo.stale = m_rotationMemo.stale = true; }
+    static std::uint64_t NewStamp() { return s_stamps.fetch_add(1, std::memory_order_relaxed) + 1; }
+    static std::atomic<std::uint64_t> s_stamps;
 
     GameObject& m_owner;
     glm::vec3 m_localPosition{0.0f};
@@ -85,7 +93,7 @@ private:
     glm::vec3 m_localScale{1.0f};
     mutable glm::mat4 m_world{1.0f};
     mutable glm::quat m_worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    mutable std::uint64_t m_worldAt = 0, m_worldRotationAt = 0;  // 0: never worked out
+    mutable Remembered m_worldMemo, m_rotationMemo;
 };
 
 }  // namespace tb

@@ -18,16 +18,24 @@ BodyId Crate(PhysicsWorld& world, const glm::vec3& at, float mass = 10.0f) {
     return id;
 }
 
-TEST(Joints, AFreshJointIsFreeAndLimitingAllAxesHoldsTheAnchorInPlace) {
+// A crate hanging by a joint under a kinematic one, the anchor on its top face.
+class HangingCrate : public ::testing::Test {
+protected:
+    HangingCrate() {
+        world.SetBodyType(anchorBody, BodyType::Kinematic);
+        JointDesc d;
+        d.body = hanging;
+        d.connectedBody = anchorBody;
+        d.anchor = glm::vec3(0, 0.5f, 0);
+        joint = world.CreateJoint(d);
+    }
     PhysicsWorld world;
     const BodyId anchorBody = Crate(world, glm::vec3(0, 5, 0));
-    world.SetBodyType(anchorBody, BodyType::Kinematic);
     const BodyId hanging = Crate(world, glm::vec3(0, 4, 0));
-    JointDesc d;
-    d.body = hanging;
-    d.connectedBody = anchorBody;
-    d.anchor = glm::vec3(0, 0.5f, 0);
-    const JointId joint = world.CreateJoint(d);
+    JointId joint{};
+};
+
+TEST_F(HangingCrate, AFreshJointIsFreeAndLimitingAllAxesHoldsTheAnchorInPlace) {
     EXPECT_TRUE(world.JointActive(joint));
     for (int i = 0; i < 20; ++i) {
         world.Step();
@@ -44,16 +52,7 @@ TEST(Joints, AFreshJointIsFreeAndLimitingAllAxesHoldsTheAnchorInPlace) {
     EXPECT_NEAR(world.GetPose(hanging).position.y, 4.0f, 0.05f);
 }
 
-TEST(Joints, MovingTheCentreOfMassKeepsTheAnchorWhereItIsOnTheBody) {
-    PhysicsWorld world;
-    const BodyId anchorBody = Crate(world, glm::vec3(0, 5, 0));
-    world.SetBodyType(anchorBody, BodyType::Kinematic);
-    const BodyId hanging = Crate(world, glm::vec3(0, 4, 0));
-    JointDesc d;
-    d.body = hanging;
-    d.connectedBody = anchorBody;
-    d.anchor = glm::vec3(0, 0.5f, 0);
-    const JointId joint = world.CreateJoint(d);
+TEST_F(HangingCrate, MovingTheCentreOfMassKeepsTheAnchorWhereItIsOnTheBody) {
     for (int axis = 0; axis < 3; ++axis) world.SetJointLinearMotion(joint, axis, JointMotion::Limited);
     world.SetCentreOfMass(hanging, glm::vec3(0, -0.4f, 0.3f));
     for (int i = 0; i < 100; ++i) world.Step();
