@@ -1,5 +1,7 @@
 #include "platform/scene/SceneLoader.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <set>
@@ -53,7 +55,9 @@ std::string JsonKind(const Json& j) {
 
 float Number(const Json& j) {
     if (!j.is_number()) Expected("a number", j);
-    return j.get<float>();
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::abs(d) > 3.4e38) throw FieldTypeError("number out of range for a float");
+    return static_cast<float>(d);
 }
 
 glm::vec3 Vec3(const Json& j) {
@@ -99,10 +103,12 @@ Value PlainValue(const Json& j, FieldKind kind) {
         }
         case FieldKind::Float:
             if (!j.is_number()) Expected("a number", j);
-            if (std::abs(j.get<double>()) > 3.4e38) throw FieldTypeError("number out of range for a float");
+            if (!std::isfinite(j.get<double>()) || std::abs(j.get<double>()) > 3.4e38)
+                throw FieldTypeError("number out of range for a float");
             return Value(j.get<float>());
         case FieldKind::Double:
             if (!j.is_number()) Expected("a number", j);
+            if (!std::isfinite(j.get<double>())) throw FieldTypeError("number out of range");
             return Value(j.get<double>());
         case FieldKind::String:
             if (!j.is_string()) Expected("a string", j);
@@ -139,15 +145,28 @@ public:
         BuildDocument(doc, nullptr, label, file);
     }
 
+    // A file included many times is read and parsed once.
     const Json& ParseFile(const fs::path& file, const std::string& label) {
+        if (auto known = m_parsed.find(file); known != m_parsed.end()) return *known->second;
+        const Json& doc = ReadAndParse(file, label);
+        m_parsed[file] = &doc;
+        return doc;
+    }
+
+private:
+    const Json& ReadAndParse(const fs::path& file, const std::string& label) {
         std::ifstream in(file, std::ios::binary);
         if (!in) throw LoadError(fmt::format("{}: cannot read the file", label));
+        std::error_code sizeError;
+        const auto size = fs::file_size(file, sizeError);
+        if (!sizeError && size > kMaxSceneFileBytes)
+            throw LoadError(fmt::format("{}: the file is {} bytes, more than the {} a scene file may hold", label, size,
+                                        kMaxSceneFileBytes));
         std::stringstream ss;
         ss << in.rdbuf();
         return Parse(ss.str(), label);
     }
 
-private:
     const Json& Parse(const std::string& text, const std::string& label) {
         std::string error;
         std::unique_ptr<Json> doc = ParseJsonWithPositions(text, label, m_out.positions, error);
@@ -188,7 +207,9 @@ private:
             }
         }
         m_files.push_back(file);
+        m_openFiles.push_back(fs::weakly_canonical(file));
         if (auto o = doc.find("objects"); o != doc.end()) BuildList(*o, parent, label);
+        m_openFiles.pop_back();
         m_files.pop_back();
     }
 
@@ -203,7 +224,17 @@ private:
             if (spec.size() != 1) Fail(spec, "an include entry holds only \"include\"");
             Include(*inc, parent);
         } else if (spec.contains("template")) {
-            BuildObject(Expand(spec), parent, context);
+            // A template met again inside its own objects would never end.
+            const std::string name = spec["template"].is_string() ? spec["template"].get<std::string>() : "";
+            if (std::find(m_building.begin(), m_building.end(), name) != m_building.end()) {
+                std::string chain;
+                for (const std::string& t : m_building) chain += t + " > ";
+                Fail(spec["template"], fmt::format("template \"{}\" contains itself: {}{}", name, chain, name));
+            }
+            const Json& expanded = Expand(spec);
+            m_building.push_back(name);
+            BuildObject(expanded, parent, context);
+            m_building.pop_back();
         } else {
             BuildObject(spec, parent, context);
         }
@@ -214,12 +245,14 @@ private:
         const std::string rel = node.get<std::string>();
         const fs::path base = m_files.back().parent_path();
         const fs::path target = fs::weakly_canonical(base / rel);
-        const fs::path root = fs::weakly_canonical(m_options.root.empty() ? base : m_options.root);
+        if (m_root.empty() || m_options.root.empty())
+            m_root = fs::weakly_canonical(m_options.root.empty() ? base : m_options.root);
+        const fs::path& root = m_root;
         auto [rootEnd, ignored] = std::mismatch(root.begin(), root.end(), target.begin(), target.end());
         if (fs::path(rel).is_absolute() || rootEnd != root.end())
             Fail(node, fmt::format("include \"{}\" leaves the scenes folder", rel));
-        for (const fs::path& open : m_files)
-            if (fs::weakly_canonical(open) == target) Fail(node, fmt::format("include \"{}\" includes itself", rel));
+        for (const fs::path& open : m_openFiles)
+            if (open == target) Fail(node, fmt::format("include \"{}\" includes itself", rel));
         const std::string label = fs::relative(target, root).generic_string();
         const Json& doc = ParseFile(target, label);
         BuildDocument(doc, parent, label, target);
@@ -291,6 +324,9 @@ private:
     }
 
     void BuildObject(const Json& spec, GameObject* parent, const std::string& context) {
+        if (++m_objectCount > kMaxSceneObjects)
+            Fail(spec, fmt::format("the scene grows past {} objects (templates or includes that multiply?)",
+                                   kMaxSceneObjects));
         auto made = std::make_unique<GameObject>();
         GameObject& obj = parent ? parent->AddChildUnattached(std::move(made)) : m_out.scene->AddRoot(std::move(made));
         const std::string saved = m_context;
@@ -388,7 +424,12 @@ private:
     const SceneBuildOptions& m_options;
     std::map<std::string, const Json*> m_templates;
     std::set<std::string> m_expanding;
+    std::map<fs::path, const Json*> m_parsed;
+    std::vector<std::string> m_building;  // the templates whose objects are being built, outermost first
+    std::size_t m_objectCount = 0;
     std::vector<fs::path> m_files;
+    std::vector<fs::path> m_openFiles;  // the same, resolved, for the include-cycle check
+    fs::path m_root;                    // the scenes folder, resolved
     std::string m_context;
     std::size_t m_total = 1, m_built = 0;
 };

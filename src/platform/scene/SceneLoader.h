@@ -18,6 +18,8 @@
 // Building runs without touching the world (a worker thread may do it); linking the
 // references runs on the main thread, just before the scene goes live.
 #include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -30,6 +32,11 @@
 namespace tb {
 
 class World;
+
+// What one scene may hold: a scene that templates or includes multiply without end is refused
+// long before it eats the memory, and so is an outsize file.
+constexpr std::size_t kMaxSceneObjects = 50000;
+constexpr std::uintmax_t kMaxSceneFileBytes = 16u << 20;
 
 class BuiltScene {
 public:

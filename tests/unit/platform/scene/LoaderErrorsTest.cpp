@@ -50,6 +50,21 @@ const BadScene kBadScenes[] = {
     {"include leaves the folder", "{\"objects\": [{\"include\": \"../../etc/passwd\"}]}", "leaves the scenes folder"},
     {"include that includes itself", "{\"objects\": [{\"include\": \"self.json\"}]}", "includes itself"},
     {"not an object", "[1, 2, 3]", "a scene file holds an object"},
+    {"huge number in a vector", "{\"objects\": [{\"name\": \"A\", \"position\": [1e300, 0, 0]}]}",
+     "position: number out of range for a float"},
+    {"huge number in a rotation", "{\"objects\": [{\"name\": \"A\", \"rotation\": [0, -1e300, 0]}]}",
+     "rotation: number out of range for a float"},
+    {"template inside its own children",
+     "{\"templates\": {\"T\": {\"name\": \"t\", \"children\": [{\"template\": \"T\"}]}}, "
+     "\"objects\": [{\"template\": \"T\"}]}",
+     "template \"T\" contains itself: T > T"},
+    {"two templates inside each other",
+     "{\"templates\": {\"A\": {\"name\": \"a\", \"children\": [{\"template\": \"B\"}]}, "
+     "\"B\": {\"name\": \"b\", \"children\": [{\"template\": \"A\"}]}}, \"objects\": [{\"template\": \"A\"}]}",
+     "template \"A\" contains itself: A > B > A"},
+    {"templates that double at every level", nullptr, "the scene grows past 50000 objects"},
+    {"includes that double at every level", "{\"objects\": [{\"include\": \"d0.json\"}, {\"include\": \"d0.json\"}]}",
+     "the scene grows past 50000 objects"},
 };
 
 class LoaderErrors : public ::testing::TestWithParam<BadScene> {
@@ -58,6 +73,19 @@ protected:
         dir = fs::temp_directory_path() / ("tb-loader-" + std::to_string(::getpid()));
         fs::create_directories(dir);
         std::ofstream(dir / "self.json") << R"({"objects": [{"include": "self.json"}]})";
+        // Each file includes the next twice: 2^24 copies of the last one's object.
+        for (int i = 0; i < 24; ++i)
+            std::ofstream(dir / ("d" + std::to_string(i) + ".json"))
+                << "{\"objects\": [{\"include\": \"d" << i + 1 << ".json\"}, {\"include\": \"d" << i + 1 << ".json\"}]}";
+        std::ofstream(dir / "d24.json") << R"({"objects": [{"name": "Leaf"}]})";
+    }
+    // Each template holds two of the next: 2^24 objects.
+    static std::string DoublingTemplates() {
+        std::string t = "{\"templates\": {";
+        for (int i = 0; i < 24; ++i)
+            t += "\"T" + std::to_string(i) + "\": {\"name\": \"n\", \"children\": [{\"template\": \"T" +
+                 std::to_string(i + 1) + "\"}, {\"template\": \"T" + std::to_string(i + 1) + "\"}]}, ";
+        return t + "\"T24\": {\"name\": \"leaf\"}}, \"objects\": [{\"template\": \"T0\"}]}";
     }
     static void TearDownTestSuite() { fs::remove_all(dir); }
     static inline fs::path dir;
@@ -69,7 +97,8 @@ TEST_P(LoaderErrors, GivesAClearMessageAndKeepsTheCurrentScene) {
     GameObject::Create("Current");
     SceneBuildOptions options;
     options.root = dir;
-    BuiltScene built = BuildSceneFromText(GetParam().json, "test.json", "Bad", options);
+    const std::string json = GetParam().json ? GetParam().json : DoublingTemplates();
+    BuiltScene built = BuildSceneFromText(json, "test.json", "Bad", options);
     bool linked = built.ok() && built.Link(world);
     EXPECT_FALSE(linked);
     EXPECT_NE(built.error.find(GetParam().message), std::string::npos) << built.error;
