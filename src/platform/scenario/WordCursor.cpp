@@ -103,6 +103,7 @@ double WordCursor::Seconds(std::string_view what) {
     const Word& word = Take(what);
     Number n = NumberFrom(word, what);
     if (n.value < 0) FailBad(what, word, "must not be negative");
+    if (n.value > kMaxSeconds) FailBad(what, word, fmt::format("must be at most {} (an hour)", kMaxSeconds));
     return n.value;
 }
 

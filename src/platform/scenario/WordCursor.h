@@ -36,7 +36,9 @@ public:
     Target ToTarget(const Word& word, std::string_view what) const;
     Number NumberWord(std::string_view what);
     int Count(std::string_view what);       // a whole number >= 0
-    double Seconds(std::string_view what);  // a number >= 0
+    // A number of seconds, 0 to kMaxSeconds: a script never waits longer than that at a time.
+    static constexpr int kMaxSeconds = 3600;
+    double Seconds(std::string_view what);
     double Within(double byDefault);        // an optional `within S`
     CompareOp Operator();
     ScriptValue Value(std::string_view what, ValueSlot slot);

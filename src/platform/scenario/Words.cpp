@@ -7,10 +7,18 @@ namespace tb::scenario {
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
 std::string Shown(std::string_view word) {
-    // A long line must not turn into a longer message.
+    // A long line must not turn into a longer message, and control bytes reach a terminal only
+    // as \xNN.
     constexpr std::size_t maxShown = 60;
-    if (word.size() <= maxShown) return fmt::format("'{}'", word);
-    return fmt::format("'{}...'", word.substr(0, maxShown));
+    std::string out = "'";
+    for (char c : word.substr(0, maxShown)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f)
+            out += fmt::format("\\x{:02x}", byte);
+        else
+            out += c;
+    }
+    return out + (word.size() > maxShown ? "...'" : "'");
 }
 
 std::optional<std::string> ReadQuoted(std::string_view line, std::size_t& pos, std::string& error) {
