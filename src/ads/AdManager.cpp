@@ -164,6 +164,9 @@ void AdManager::ShowInterstitial() {
 
 void AdManager::ShowRewardedAd(std::string name) {
     rewardType = std::move(name);
+    // The reward pays for the button whose ad is on show, not for a later request that the
+    // SDK turned down while it played.
+    if (Sdk().IsReady(AdFormat::Rewarded, Unit(AdFormat::Rewarded))) m_shownRewardType = rewardType;
     ShowIfReady(AdFormat::Rewarded);
 }
 

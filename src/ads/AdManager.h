@@ -87,6 +87,8 @@ public:
     void OnMRecAdRevenuePaidEvent(const std::string& adUnitId, const AdInfo& info);
 
 private:
+    std::string m_shownRewardType;  // rewardType when the rewarded ad on show was requested
+
     // What the three full-screen formats share: the log label, the retry counter and the name
     // of the load operation that a failed load schedules.
     struct FullScreen {

@@ -73,7 +73,7 @@ void AdManager::OnRewardedAdDismissedEvent(const std::string&, const AdInfo&) {
 
 void AdManager::OnRewardedAdReceivedRewardEvent(const std::string&, const AdReward&, const AdInfo&) {
     // A row whose controller is gone throws here, and the line below is not written.
-    RewardDispatch::Run(rewardType);
+    RewardDispatch::Run(m_shownRewardType);
     Log::Write("Rewarded ad received reward");
 }
 

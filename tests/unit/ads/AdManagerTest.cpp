@@ -262,6 +262,22 @@ TEST_F(Facade, RewardOnlyWhenWatchedAndForTheLatestRequest) {
     EXPECT_EQ(Log::CountExact("Rewarded ad clicked"), 0u) << "nothing on show to click";
 }
 
+TEST_F(Facade, ARewardPaysForTheRequestWhoseAdWasShown) {
+    AdManager& m = Running();
+    net->SetReady(AdFormat::Rewarded, true);
+    Run(kDt);
+    m.ShowRewardedAd("FreeCoins");
+    Run(kDt);
+    // Another button while the ad plays: nothing is ready, so it is not shown...
+    m.ShowRewardedAd("UnlockLevel");
+    EXPECT_EQ(m.rewardType, "UnlockLevel");
+    ASSERT_TRUE(net->Finish(true));
+    Run(kDt);
+    // ...and the ad that was watched pays what it was shown for.
+    EXPECT_EQ(Prefs::GetInt("Coins"), 100);
+    EXPECT_EQ(Count("show:rewarded"), 1);
+}
+
 TEST_F(Facade, RewardForAnAbsentControllerStopsBeforeTheLogLine) {
     AdManager& m = Running();
     WatchRewarded(m, "DoubleCoins", true);
