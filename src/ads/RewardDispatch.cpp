@@ -47,7 +47,7 @@ void UnlockAllLevel(const RewardDispatch::Row& row) {
 }
 
 void FreeCoins() {
-    Prefs::SetInt("Coins", Prefs::GetInt("Coins") + 100);
+    Prefs::AddInt("Coins", 100);
 }
 
 }  // namespace

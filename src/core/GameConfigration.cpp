@@ -27,5 +27,6 @@ int GameConfigration::GetJeep5() { return Prefs::GetInt(Jeep5, 0); }
 
 void GameConfigration::SetCoins(int value) { Prefs::SetInt(Coins, value); }
 int GameConfigration::GetCoins() { return Prefs::GetInt(Coins, 0); }
+void GameConfigration::AddCoins(int delta) { Prefs::AddInt(Coins, delta); }
 
 }  // namespace tb

@@ -25,6 +25,7 @@ public:
     static int GetJeep5();
     static void SetCoins(int value);
     static int GetCoins();
+    static void AddCoins(int delta);  // held at the integer limits
 
 private:
     // The timed level index; not the story key "CurrentLevel".

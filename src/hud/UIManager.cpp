@@ -120,7 +120,7 @@ void UIManager::GivingMoney() { StartCoroutine(MoneyAfterDelay()); }
 
 Task UIManager::MoneyAfterDelay() {
     co_await Wait::Seconds(kMoneyDelay);
-    Prefs::SetInt("Coins", GetInt("Coins") + kMoneyReward);
+    Prefs::AddInt("Coins", kMoneyReward);
     LevelComp();
 }
 

@@ -72,7 +72,7 @@ void UI_Manager::WinPanelFunc() {
     Analytics::LogEvent(event);
     Log::Write(event);
     const int coins = GameManager::instance->CoinsInLevel;
-    GameConfigration::SetCoins(GameConfigration::GetCoins() + coins);
+    GameConfigration::AddCoins(coins);
     TotalCoinsCollected->text = "Coins Collected: " + std::to_string(coins);
 }
 
@@ -88,7 +88,7 @@ void UI_Manager::DoubleCoinsWithAd() { AdManager::instance->ShowRewardedAd("Doub
 
 void UI_Manager::DoubleCoins() {
     const int coins = GameManager::instance->CoinsInLevel;
-    GameConfigration::SetCoins(GameConfigration::GetCoins() + coins);
+    GameConfigration::AddCoins(coins);
     TotalCoinsCollected->text = "Coins Collected : " + std::to_string(coins * 2);
     DoubleCoinsUI->SetActive(false);
 }

@@ -92,7 +92,7 @@ void CheckPoint::InCar(int i) {
 }
 
 void CheckPoint::Level6_1CutSccene() {
-    Prefs::SetInt("Coins", Prefs::GetInt("Coins") + kLevel6Reward);
+    Prefs::AddInt("Coins", kLevel6Reward);
     UIManager::instance->LevelComp();
 }
 

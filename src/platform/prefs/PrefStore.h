@@ -2,6 +2,7 @@
 // The preference store: a persistent map from exact, case-sensitive keys to 32-bit ints or
 // floats. Every store is committed before it returns, so a killed process loses nothing it
 // was told was stored. A key holds one type; reading it as the other type reads the default.
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -48,6 +49,12 @@ public:
         return Store().GetFloat(key, absent);
     }
     static bool HasKey(std::string_view key) { return Store().HasKey(key); }
+    // Stores the value plus `delta`, held at the 32-bit limits: a balance near the top never
+    // wraps round to a debt.
+    static void AddInt(std::string_view key, std::int32_t delta) {
+        const std::int64_t sum = std::int64_t{GetInt(key)} + delta;
+        SetInt(key, static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX)));
+    }
 };
 
 }  // namespace tb

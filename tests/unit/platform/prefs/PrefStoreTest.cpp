@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <optional>
 #include <sys/stat.h>
 
 #include <cmath>
@@ -208,6 +210,31 @@ TEST(Prefs, FacadeUsesTheAttachedStore) {
     EXPECT_EQ(-1, Prefs::GetInt("Coins", -1));
     Prefs::Use(nullptr);
     EXPECT_THROW(Prefs::SetInt("Coins", 1), std::logic_error);
+}
+
+TEST(Prefs, AddingHoldsAtTheIntegerLimits) {
+    auto store = PrefStore::InMemory();
+    Prefs::Use(store.get());
+    struct Case {
+        std::optional<std::int32_t> stored;
+        std::int32_t delta;
+        std::int32_t expected;
+    } const cases[] = {
+        {5, 3, 8},
+        {std::nullopt, 7, 7},  // absent reads as 0
+        {INT32_MAX - 50, 100, INT32_MAX},
+        {INT32_MAX, INT32_MAX, INT32_MAX},
+        {INT32_MIN + 10, -100, INT32_MIN},
+        {INT32_MAX, -1, INT32_MAX - 1},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        const std::string key = "K" + std::to_string(i++);
+        if (c.stored) Prefs::SetInt(key, *c.stored);
+        Prefs::AddInt(key, c.delta);
+        EXPECT_EQ(Prefs::GetInt(key), c.expected) << key;
+    }
+    Prefs::Use(nullptr);
 }
 
 }  // namespace
