@@ -36,6 +36,7 @@
 #include "platform/log/Log.h"
 #include "platform/physics/scene/PhysicsSystem.h"
 #include "platform/prefs/PrefStore.h"
+#include "platform/prefs/PrivateFiles.h"
 #include "platform/scenario/ScenarioParser.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/time/Time.h"
@@ -83,9 +84,10 @@ fs::path App::FindContentRoot(const AppOptions& options, const char* argv0) {
 
 bool App::Setup() {
     m_dataDir = m_options.dataDir.empty() ? DefaultDataDir() : fs::path(m_options.dataDir);
-    std::error_code ec;
-    fs::create_directories(m_dataDir, ec);
-    ::chmod(m_dataDir.c_str(), 0700);
+    // Made private when we make it; a folder the player names keeps its mode (a shared one
+    // must stay shared). A folder that cannot be made shows up when the store opens.
+    std::string dirError;
+    EnsurePrivateDir(m_dataDir, dirError);
     Log::OpenFile(m_dataDir / "trailbreak.log");
     Application::SetHeadless(m_options.headless);
     try {

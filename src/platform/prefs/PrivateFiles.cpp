@@ -39,14 +39,12 @@ bool EnsurePrivateFile(const std::filesystem::path& file, std::string& error) {
         ::close(fd);
         return true;
     }
-    struct stat st {};
-    if (errno != EEXIST || ::stat(file.c_str(), &st) != 0) {
+    // A file that is there already keeps its mode: it may be shared on purpose, or a link to a
+    // file elsewhere that is not ours to change.
+    if (errno != EEXIST) {
         error = "cannot create " + file.string() + ": " + std::strerror(errno);
         return false;
     }
-    // Only take bits away: a file the player made read-only stays read-only. Best effort, as a
-    // file we may read but do not own cannot be changed.
-    if ((st.st_mode & 077) != 0) ::chmod(file.c_str(), st.st_mode & 0600);
     return true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Player data is private: directories we create are 0700 and files 0600, whatever the umask
-// would otherwise allow to others.
+// would otherwise allow to others. What exists already is never changed.
 #include <filesystem>
 #include <string>
 
@@ -11,7 +11,7 @@ namespace tb {
 bool EnsurePrivateDir(const std::filesystem::path& dir, std::string& error);
 
 // Creates `file` 0600 when missing, so that the database and the journal files SQLite derives
-// from it are private. An existing file keeps its content; group and other bits are removed.
+// from it are private. An existing file, or whatever a link there points at, is left as it is.
 bool EnsurePrivateFile(const std::filesystem::path& file, std::string& error);
 
 // "now" in UTC as 20261222T211500Z, for names of files moved aside.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <optional>
 #include <sys/stat.h>
 
@@ -180,6 +181,33 @@ TEST(PrefStore, FilesArePrivate) {
     EXPECT_EQ(0600u, mode(dir / "a/b/prefs.db"));
     ASSERT_TRUE(std::filesystem::exists(dir / "a/b/prefs.db-wal"));
     EXPECT_EQ(0600u, mode(dir / "a/b/prefs.db-wal"));
+}
+
+TEST(PrefStore, WhatExistsKeepsItsMode) {
+    ScratchDir dir;
+    auto mode = [](const std::filesystem::path& p) {
+        struct stat st {};
+        return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 010000;
+    };
+    // A shared folder, a database the player left readable, and one linked from elsewhere.
+    std::filesystem::create_directories(dir / "shared");
+    ::chmod((dir / "shared").c_str(), 01777);
+    std::ofstream(dir / "shared/prefs.db").close();
+    ::chmod((dir / "shared/prefs.db").c_str(), 0644);
+    std::filesystem::create_directories(dir / "linked");
+    std::filesystem::create_directories(dir / "elsewhere");
+    std::ofstream(dir / "elsewhere/target.db").close();
+    ::chmod((dir / "elsewhere/target.db").c_str(), 0664);
+    std::filesystem::create_symlink(dir / "elsewhere/target.db", dir / "linked/prefs.db");
+    {
+        auto shared = PrefStore::Open(dir / "shared");
+        shared->SetInt("Coins", 1);
+        auto linked = PrefStore::Open(dir / "linked");
+        linked->SetInt("Coins", 2);
+    }
+    EXPECT_EQ(01777u, mode(dir / "shared"));
+    EXPECT_EQ(0644u, mode(dir / "shared/prefs.db"));
+    EXPECT_EQ(0664u, mode(dir / "elsewhere/target.db"));
 }
 
 TEST(PrefStore, EmptyFileIsAFreshStoreNotDamage) {
