@@ -87,13 +87,15 @@ public:
     // The type's static instance where it has one, else its first live component.
     Component* LiveComponent(const TypeInfo& type) const;
 
-    // Runs `fn` for a callback; an exception writes one log line and is swallowed.
+    // Runs `fn` for a callback; an exception, of any kind, writes one log line and is swallowed.
     template <class Fn>
     void Guard(Component& c, std::string_view callback, Fn&& fn) {
         try {
             fn();
         } catch (const std::exception& e) {
             ReportException(c, callback, e.what());
+        } catch (...) {
+            ReportException(c, callback, "unknown exception");
         }
     }
     void ReportException(Component& c, std::string_view callback, std::string_view what);

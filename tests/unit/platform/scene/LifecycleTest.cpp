@@ -77,6 +77,17 @@ TEST_F(Lifecycle, ExceptionInOneCallbackDoesNotStopTheNext) {
     EXPECT_EQ(Log::CountContaining("missing reference to Slider"), 1u);
 }
 
+TEST_F(Lifecycle, AnExceptionOfAnyKindIsReportedAndTheFrameGoesOn) {
+    Load(R"({"objects": [
+        {"name": "A", "components": [{"type": "Recorder", "label": "A", "throwOddly": true}]},
+        {"name": "B", "components": [{"type": "Recorder", "label": "B"}]}]})");
+    world.Frame(0.016);
+    Calls().clear();
+    world.Frame(0.016);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"A.Update", "B.Update"}));
+    EXPECT_EQ(Log::CountContaining("unknown exception"), 2u);
+}
+
 TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrameAndRefsGoDead) {
     Load(R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "label": "A"}]}]})");
     world.Frame(0.016);

@@ -24,6 +24,7 @@ public:
     Ref<GameObject> other;
     Array<int> numbers;
     SceneEvent onFire;
+    bool throwOddly = false;  // Update throws something that is no std::exception
 
     static void Reflect(TypeBuilder<Recorder>& t) {
         t.Field("label", &Recorder::label);
@@ -33,6 +34,7 @@ public:
         t.Field("other", &Recorder::other);
         t.Field("numbers", &Recorder::numbers);
         t.Field("onFire", &Recorder::onFire);
+        t.Field("throwOddly", &Recorder::throwOddly);
         t.Op("Hit", &Recorder::Hit);
         t.Op("Add", &Recorder::Add);
         t.Op("Say", &Recorder::Say);
@@ -48,7 +50,10 @@ public:
     void Awake() override { Calls().push_back(label + ".Awake"); }
     void OnEnable() override { Calls().push_back(label + ".OnEnable"); }
     void Start() override { Calls().push_back(label + ".Start"); }
-    void Update() override { Calls().push_back(label + ".Update"); }
+    void Update() override {
+        Calls().push_back(label + ".Update");
+        if (throwOddly) throw 42;
+    }
     void OnDisable() override { Calls().push_back(label + ".OnDisable"); }
     void OnDestroy() override { Calls().push_back(label + ".OnDestroy"); }
 };
