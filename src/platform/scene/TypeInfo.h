@@ -214,7 +214,17 @@ public:
     template <class R, class A>
     void Op(std::string name, R (T::*fn)(A)) {
         using Arg = std::remove_cvref_t<A>;
-        Add(std::move(name), KindOf<Arg>(), [fn](T& t, const Value& v) { return (t.*fn)(Convert<Arg>(v)); });
+        Add(std::move(name), KindOf<Arg>(), [fn](T& t, const Value& v) {
+            if constexpr (std::is_same_v<Arg, std::string_view>) {
+                // The view must see a string that outlives the call; a sequence would outlive
+                // this one too, so sequences take a std::string of their own.
+                static_assert(!std::is_same_v<R, Task>, "a sequence operation takes a std::string");
+                const std::string held = FieldTraits<std::string>::FromValue(v);
+                return (t.*fn)(std::string_view(held));
+            } else {
+                return (t.*fn)(Convert<Arg>(v));
+            }
+        });
     }
 
 private:
@@ -235,8 +245,7 @@ private:
     }
     template <class A>
     static A Convert(const Value& v) {
-        if constexpr (std::is_same_v<A, std::string_view>) return std::string_view(FieldTraits<std::string>::FromValue(v));
-        else if constexpr (std::is_same_v<A, GameObject*>) return FieldTraits<Ref<GameObject>>::FromValue(v).get();
+        if constexpr (std::is_same_v<A, GameObject*>) return FieldTraits<Ref<GameObject>>::FromValue(v).get();
         else return FieldTraits<A>::FromValue(v);
     }
     template <class Fn>

@@ -117,6 +117,16 @@ TEST_F(Lifecycle, SceneEventsRunInListOrderWithTheirArguments) {
     EXPECT_EQ(Calls(), (std::vector<std::string>{"B.Add(3)", "B.Say(hi)", "A.Hit"}));
 }
 
+TEST_F(Lifecycle, AnOperationTakingAStringViewSeesTheWholeArgument) {
+    // Longer than any short-string buffer, so a view of a freed copy would read freed memory.
+    const std::string longText(200, 'x');
+    Load(R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "label": "A", "onFire": [
+            {"target": "/A", "call": "Recorder.SayView", "arg": ")" + longText + R"("}]}]}]})");
+    world.Frame(0.016);
+    world.Find("/A")->GetComponent<Recorder>()->Fire();
+    EXPECT_EQ(world.Find("/A")->GetComponent<Recorder>()->text, longText);
+}
+
 TEST_F(Lifecycle, ScaleZeroRunsNoFixedSteps) {
     int steps = Time::BeginFrame(0.1);
     EXPECT_EQ(steps, 5);

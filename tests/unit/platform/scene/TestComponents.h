@@ -38,12 +38,14 @@ public:
         t.Op("Hit", &Recorder::Hit);
         t.Op("Add", &Recorder::Add);
         t.Op("Say", &Recorder::Say);
+        t.Op("SayView", &Recorder::SayView);
         t.Op("Throw", &Recorder::Throw);
         t.Op("Fire", &Recorder::Fire);
     }
     void Hit() { ++hits; Calls().push_back(label + ".Hit"); }
     void Add(int n) { hits += n; Calls().push_back(label + ".Add(" + std::to_string(n) + ")"); }
     void Say(std::string s) { text = s; Calls().push_back(label + ".Say(" + s + ")"); }
+    void SayView(std::string_view s) { text = std::string(s); }
     void Throw() { Calls().push_back(label + ".Throw"); throw MissingReference("missing reference to Slider"); }
     void Fire() { onFire.Invoke(); }
 
