@@ -164,10 +164,11 @@ void AdManager::ShowInterstitial() {
 
 void AdManager::ShowRewardedAd(std::string name) {
     rewardType = std::move(name);
+    if (!Sdk().IsReady(AdFormat::Rewarded, Unit(AdFormat::Rewarded))) return;
     // The reward pays for the button whose ad is on show, not for a later request that the
     // SDK turned down while it played.
-    if (Sdk().IsReady(AdFormat::Rewarded, Unit(AdFormat::Rewarded))) m_shownRewardType = rewardType;
-    ShowIfReady(AdFormat::Rewarded);
+    m_shownRewardType = rewardType;
+    Sdk().Show(AdFormat::Rewarded, Unit(AdFormat::Rewarded));
 }
 
 void AdManager::ShowBanner() {

@@ -245,8 +245,10 @@ private:
         const std::string rel = node.get<std::string>();
         const fs::path base = m_files.back().parent_path();
         const fs::path target = fs::weakly_canonical(base / rel);
-        if (m_root.empty() || m_options.root.empty())
-            m_root = fs::weakly_canonical(m_options.root.empty() ? base : m_options.root);
+        if (m_options.root.empty())
+            m_root = fs::weakly_canonical(base);  // each file's own folder
+        else if (m_root.empty())
+            m_root = fs::weakly_canonical(m_options.root);
         const fs::path& root = m_root;
         auto [rootEnd, ignored] = std::mismatch(root.begin(), root.end(), target.begin(), target.end());
         if (fs::path(rel).is_absolute() || rootEnd != root.end())

@@ -53,7 +53,7 @@ glm::mat4 Transform::localToWorldMatrix() const {
     const glm::mat4 parentWorld = p ? p->localToWorldMatrix() : glm::mat4(1.0f);
     const std::uint64_t parentStamp = p ? p->m_worldMemo.stamp : 0;
     Remembered& memo = m_worldMemo;
-    if (!memo.stale && memo.stamp != 0 && memo.parent == p && memo.parentStamp == parentStamp) return m_world;
+    if (!memo.stale && memo.parent == p && memo.parentStamp == parentStamp) return m_world;
     const glm::mat4 local = glm::translate(glm::mat4(1.0f), m_localPosition) * glm::mat4_cast(m_localRotation) *
                             glm::scale(glm::mat4(1.0f), m_localScale);
     m_world = p ? parentWorld * local : local;
@@ -71,7 +71,7 @@ glm::quat Transform::rotation() const {
     const glm::quat parentRotation = p ? p->rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
     const std::uint64_t parentStamp = p ? p->m_rotationMemo.stamp : 0;
     Remembered& memo = m_rotationMemo;
-    if (!memo.stale && memo.stamp != 0 && memo.parent == p && memo.parentStamp == parentStamp)
+    if (!memo.stale && memo.parent == p && memo.parentStamp == parentStamp)
         return m_worldRotation;
     m_worldRotation = p ? glm::normalize(parentRotation * m_localRotation) : m_localRotation;
     memo = {NewStamp(), parentStamp, p, false};

@@ -78,10 +78,10 @@ private:
     // it is worked out again, and the stamp of the parent's value it was made from; it holds
     // while its own local pose is unchanged and the parent (the same one) still has that stamp.
     struct Remembered {
-        std::uint64_t stamp = 0;  // 0: never worked out
+        std::uint64_t stamp = 0;
         std::uint64_t parentStamp = 0;
         const Transform* parent = nullptr;
-        bool stale = true;
+        bool stale = true;  // also: never worked out
     };
     void Changed() { m_worldMemo.stale = m_rotationMemo.stale = true; }
     static std::uint64_t NewStamp() { return s_stamps.fetch_add(1, std::memory_order_relaxed) + 1; }
