@@ -22,10 +22,10 @@
 #include "platform/audio/scene/AudioSystem.h"
 #include "platform/graphics/RenderSystem.h"
 #include "platform/input/Input.h"
-#include "platform/render/Renderer.h"
 #include "platform/log/Log.h"
 #include "platform/physics/scene/PhysicsSystem.h"
 #include "platform/prefs/PrefStore.h"
+#include "platform/render/Renderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/time/Time.h"
@@ -143,10 +143,11 @@ inline void TimeDrivenFrames(benchmark::State& state, HeadlessGame& game, RouteD
     state.counters["bare_bullet_median_us"] = bareMedian * 1e6;
     state.counters["ratio_to_stepSimulation"] = toStep;
     state.counters["ratio_to_bare"] = toBare;
-    std::printf("%s frame median %.1f us (p99 %.1f); Bullet stepSimulation median %.1f us (p99 %.1f), "
-                "of which bare Bullet %.1f us; ratios %.2f and %.2f; %zu of %zu route points reached\n",
-                label, frameMedian * 1e6, Percentile(frames, 0.99) * 1e6, bulletMedian * 1e6,
-                Percentile(bullet, 0.99) * 1e6, bareMedian * 1e6, toStep, toBare, driver.reached(), driver.size());
+    std::printf(
+        "%s frame median %.1f us (p99 %.1f); Bullet stepSimulation median %.1f us (p99 %.1f), "
+        "of which bare Bullet %.1f us; ratios %.2f and %.2f; %zu of %zu route points reached\n",
+        label, frameMedian * 1e6, Percentile(frames, 0.99) * 1e6, bulletMedian * 1e6, Percentile(bullet, 0.99) * 1e6,
+        bareMedian * 1e6, toStep, toBare, driver.reached(), driver.size());
 }
 
 }  // namespace tb::bench

@@ -54,8 +54,8 @@ struct ProvingWorld {
         for (int i = 0; i < 20; ++i) {
             BodyDesc zone;
             zone.type = BodyType::Static;
-            zone.pose.position = glm::vec3(static_cast<float>(i % 5) * 12.0f - 24.0f, 1.0f,
-                                           static_cast<float>(i / 5) * 25.0f + 5.0f);
+            zone.pose.position =
+                glm::vec3(static_cast<float>(i % 5) * 12.0f - 24.0f, 1.0f, static_cast<float>(i / 5) * 25.0f + 5.0f);
             ColliderDesc t;
             t.shape = BoxShape{glm::vec3(6, 3, 6)};
             t.trigger = true;

@@ -136,7 +136,8 @@ void ProvingGroundFrameGl(benchmark::State& state, GraphicsApi api) {
             window->Swap();
             const auto end = Clock::now();
             times.total.push_back(std::chrono::duration<double>(end - start).count());
-            times.inGl.push_back(std::chrono::duration<double>(end - beforeSwap).count() + pg.render.lastRendererSeconds());
+            times.inGl.push_back(std::chrono::duration<double>(end - beforeSwap).count() +
+                                 pg.render.lastRendererSeconds());
         }
         times.Report(state, api == GraphicsApi::Gles30 ? "ProvingGround GLES 3.0" : "ProvingGround GL 3.3");
         state.counters["draw_calls"] = pg.render.lastStats().drawCalls;

@@ -65,10 +65,11 @@ void ProvingGroundFixedStep(benchmark::State& state) {
     state.counters["bare_bullet_median_us"] = bareMedian * 1e6;
     state.counters["ratio_to_stepSimulation"] = bulletMedian > 0 ? frameMedian / bulletMedian : 0.0;
     state.counters["ratio_to_bare"] = bareMedian > 0 ? frameMedian / bareMedian : 0.0;
-    std::printf("fixed step median %.1f us (p99 %.1f); Bullet stepSimulation median %.1f us, of which bare "
-                "Bullet %.1f us; ratios %.2f and %.2f\n",
-                frameMedian * 1e6, Percentile(frames, 0.99) * 1e6, bulletMedian * 1e6, bareMedian * 1e6,
-                bulletMedian > 0 ? frameMedian / bulletMedian : 0.0, bareMedian > 0 ? frameMedian / bareMedian : 0.0);
+    std::printf(
+        "fixed step median %.1f us (p99 %.1f); Bullet stepSimulation median %.1f us, of which bare "
+        "Bullet %.1f us; ratios %.2f and %.2f\n",
+        frameMedian * 1e6, Percentile(frames, 0.99) * 1e6, bulletMedian * 1e6, bareMedian * 1e6,
+        bulletMedian > 0 ? frameMedian / bulletMedian : 0.0, bareMedian > 0 ? frameMedian / bareMedian : 0.0);
     physics.SetProfiling(false);
 }
 BENCHMARK(ProvingGroundFixedStep)->Iterations(2000)->Unit(benchmark::kMicrosecond);

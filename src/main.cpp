@@ -1,3 +1,5 @@
 #include "platform/app/App.h"
 
-int main(int argc, char** argv) { return tb::RunTrailbreak(argc, argv); }
+int main(int argc, char** argv) {
+    return tb::RunTrailbreak(argc, argv);
+}

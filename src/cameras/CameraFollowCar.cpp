@@ -12,7 +12,9 @@ void CameraFollowCar::Reflect(TypeBuilder<CameraFollowCar>& t) {
     t.Field("z", &CameraFollowCar::z);
 }
 
-void CameraFollowCar::Awake() { offSet = transform().position() - car->transform().position(); }
+void CameraFollowCar::Awake() {
+    offSet = transform().position() - car->transform().position();
+}
 
 void CameraFollowCar::FixedUpdate() {
     const glm::vec3 target = car->transform().position() + offSet - glm::vec3(0.0f, 0.0f, z);

@@ -8,9 +8,13 @@ namespace tb {
 
 void Mirror::Reflect(TypeBuilder<Mirror>&) {}
 
-void Mirror::Awake() { InvertCamera(); }
+void Mirror::Awake() {
+    InvertCamera();
+}
 
-void Mirror::OnEnable() { StartCoroutine(FixDepth()); }
+void Mirror::OnEnable() {
+    StartCoroutine(FixDepth());
+}
 
 void Mirror::InvertCamera() {
     cam = Ref<Camera>(GetComponent<Camera>());
@@ -30,8 +34,12 @@ Task Mirror::FixDepth() {
 
 // The flipped projection reverses every triangle's winding; inverting culling for this render
 // only keeps the visible faces and leaves the other cameras alone.
-void Mirror::OnPreRender() { RenderSettings::SetInvertCulling(true); }
-void Mirror::OnPostRender() { RenderSettings::SetInvertCulling(false); }
+void Mirror::OnPreRender() {
+    RenderSettings::SetInvertCulling(true);
+}
+void Mirror::OnPostRender() {
+    RenderSettings::SetInvertCulling(false);
+}
 
 TB_REGISTER_COMPONENT(Mirror)
 

@@ -53,7 +53,9 @@ std::string FormatTwoDecimals(double value) {
     return (d.negative && !d.IsZero() ? "-" : "") + d.IntegerPart() + "." + fraction;
 }
 
-std::string FormatCountdown(double seconds) { return FormatTwoDecimals(seconds) + " "; }
+std::string FormatCountdown(double seconds) {
+    return FormatTwoDecimals(seconds) + " ";
+}
 
 std::string FormatLoadingPercent(float progress) {
     if (!(progress > 0.0f)) progress = 0.0f;  // also NaN

@@ -37,9 +37,13 @@ void CutScene::OnTriggerEnter(Collider& other) {
     }
 }
 
-void CutScene::SetPlayerCamera(bool on) { MainCameraTPS->GetComponent<ThirdPersonCamera>()->SetEnabled(on); }
+void CutScene::SetPlayerCamera(bool on) {
+    MainCameraTPS->GetComponent<ThirdPersonCamera>()->SetEnabled(on);
+}
 
-void CutScene::Level1StartSignal() { SetPlayerCamera(false); }
+void CutScene::Level1StartSignal() {
+    SetPlayerCamera(false);
+}
 
 void CutScene::Level1Signal() {
     TP_Controls->SetActive(true);

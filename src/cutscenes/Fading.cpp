@@ -5,13 +5,17 @@
 
 namespace tb {
 
-void Fading::Reflect(TypeBuilder<Fading>& t) { t.Field("img", &Fading::img); }
+void Fading::Reflect(TypeBuilder<Fading>& t) {
+    t.Field("img", &Fading::img);
+}
 
 void Fading::OnTriggerEnter(Collider& other) {
     if (other.gameObject().CompareTag("Player")) StartCoroutine(FadeOut());
 }
 
-Task Fading::FadeOut() { return FadeImageAway(img); }
+Task Fading::FadeOut() {
+    return FadeImageAway(img);
+}
 
 Task FadeImageAway(Ref<UiImage> img) {
     float alpha = 1.0f;

@@ -14,9 +14,13 @@ void Skip::Reflect(TypeBuilder<Skip>& t) {
         t.Op(name, &Skip::SkipToSetTime);
 }
 
-void Skip::OnEnable() { SkipBtn->SetActive(true); }
+void Skip::OnEnable() {
+    SkipBtn->SetActive(true);
+}
 
-void Skip::Jump(double seconds) { _currentDirector->SetTime(seconds); }
+void Skip::Jump(double seconds) {
+    _currentDirector->SetTime(seconds);
+}
 
 void Skip::SkipBtn1() {
     // The first cut-scene's skip point is kept as the single-precision value it was set as.
@@ -24,7 +28,9 @@ void Skip::SkipBtn1() {
     UIManager::instance->Skipbtn->SetActive(false);
 }
 
-void Skip::SkipToSetTime() { Jump(static_cast<double>(_timeToSkipTo)); }
+void Skip::SkipToSetTime() {
+    Jump(static_cast<double>(_timeToSkipTo));
+}
 
 TB_REGISTER_COMPONENT(Skip)
 

@@ -37,8 +37,10 @@ void RopeChain::Awake() {
     for (const auto& child : gameObject().children())
         if (child->GetComponent<Rigidbody>() && child->GetComponent<ConfigurableJoint>()) rings.push_back(child.get());
     if (rings.size() < 2) {
-        Log::Write(fmt::format("RopeChain on {}: needs 2 or more child rings, each with a Rigidbody and a "
-                               "ConfigurableJoint; found {}", gameObject().Path(), rings.size()));
+        Log::Write(
+            fmt::format("RopeChain on {}: needs 2 or more child rings, each with a Rigidbody and a "
+                        "ConfigurableJoint; found {}",
+                        gameObject().Path(), rings.size()));
         return;
     }
     Lay(rings);
@@ -47,7 +49,8 @@ void RopeChain::Awake() {
 
 // Rings evenly along the line between the two anchors, each ring's +Y along the rope.
 void RopeChain::Lay(const std::vector<GameObject*>& rings) {
-    const glm::vec3 from = towed ? towed->transform().TransformPoint(towedAnchor) : rings.front()->transform().position();
+    const glm::vec3 from =
+        towed ? towed->transform().TransformPoint(towedAnchor) : rings.front()->transform().position();
     const glm::vec3 to = tower ? tower->transform().TransformPoint(towerAnchor) : rings.back()->transform().position();
     const float length = glm::length(to - from);
     const glm::vec3 dir = length > 1e-4f ? (to - from) / length : glm::vec3(0, 0, 1);

@@ -16,8 +16,8 @@ public:
     static void Reflect(TypeBuilder<RopeChain>& t);
     Ref<Rigidbody> towed;
     Ref<Rigidbody> tower;
-    glm::vec3 towedAnchor{0.0f, 0.0f, 2.3f};    // on the towed body, its own coordinates
-    glm::vec3 towerAnchor{0.0f, 0.0f, -2.3f};   // on the towing body
+    glm::vec3 towedAnchor{0.0f, 0.0f, 2.3f};   // on the towed body, its own coordinates
+    glm::vec3 towerAnchor{0.0f, 0.0f, -2.3f};  // on the towing body
     float ringRadius = 0.06f;
     bool fastened = false;  // at start
 

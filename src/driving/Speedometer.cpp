@@ -23,7 +23,9 @@ std::string DriveModesText(bool allWheelDrive, bool antiLock) {
 namespace {
 // What the wheels would read: along the body's nose. A vehicle at rest on its springs keeps a
 // small vertical velocity that must not read as speed.
-float ForwardSpeed(const Rigidbody& body) { return glm::dot(body.velocity(), body.transform().forward()); }
+float ForwardSpeed(const Rigidbody& body) {
+    return glm::dot(body.velocity(), body.transform().forward());
+}
 }  // namespace
 
 void Speedometer::Reflect(TypeBuilder<Speedometer>& t) {

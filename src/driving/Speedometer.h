@@ -1,8 +1,8 @@
 #pragma once
 // The driving HUD's readout: each frame it writes the driven vehicle's speed (along its nose,
-// forwards or in reverse) in whole km/h into a Text and, when `modesText` is set, the state of its all-wheel-drive and anti-lock
-// switches, so the player sees what the 4x4 and ABS buttons did. With no live vehicle the
-// speed reads "--" (the story swaps vehicles with SetVehicle).
+// forwards or in reverse) in whole km/h into a Text and, when `modesText` is set, the state of its all-wheel-drive and
+// anti-lock switches, so the player sees what the 4x4 and ABS buttons did. With no live vehicle the speed reads "--"
+// (the story swaps vehicles with SetVehicle).
 #include <string>
 
 #include "platform/physics/scene/Rigidbody.h"

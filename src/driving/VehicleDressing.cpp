@@ -1,8 +1,8 @@
 #include "driving/VehicleDressing.h"
 
 #include "platform/input/Input.h"
-#include "platform/rig/CameraBrain.h"
 #include "platform/log/Log.h"
+#include "platform/rig/CameraBrain.h"
 #include "platform/time/Time.h"
 
 namespace tb {
@@ -12,16 +12,32 @@ void FlagRotation::Reflect(TypeBuilder<FlagRotation>& t) {
     t.Field("yAngle", &FlagRotation::yAngle);
 }
 
-void FlagRotation::Update() { transform().Rotate(glm::vec3(0, yAngle + rotateSpeed * Time::deltaTime(), 0)); }
+void FlagRotation::Update() {
+    transform().Rotate(glm::vec3(0, yAngle + rotateSpeed * Time::deltaTime(), 0));
+}
 
-void RotationLock::Reflect(TypeBuilder<RotationLock>& t) { t.Field("LockedRotation", &RotationLock::LockedRotation); }
-void RotationLock::Start() { LockedRotation = transform().rotation(); }
-void RotationLock::Update() { transform().SetRotation(LockedRotation); }
+void RotationLock::Reflect(TypeBuilder<RotationLock>& t) {
+    t.Field("LockedRotation", &RotationLock::LockedRotation);
+}
+void RotationLock::Start() {
+    LockedRotation = transform().rotation();
+}
+void RotationLock::Update() {
+    transform().SetRotation(LockedRotation);
+}
 
-void onDis::OnEnable() { Log::Write("Enabled"); }
-void onDis::OnDisable() { Log::Write("Disabled"); }
-void CheckingDisable::OnEnable() { Log::Write("Enable"); }
-void CheckingDisable::OnDisable() { Log::Write("Disable"); }
+void onDis::OnEnable() {
+    Log::Write("Enabled");
+}
+void onDis::OnDisable() {
+    Log::Write("Disabled");
+}
+void CheckingDisable::OnEnable() {
+    Log::Write("Enable");
+}
+void CheckingDisable::OnDisable() {
+    Log::Write("Disable");
+}
 
 void ModeManager::Reflect(TypeBuilder<ModeManager>& t) {
     t.Field("LeftMirror", &ModeManager::LeftMirror);
@@ -29,7 +45,9 @@ void ModeManager::Reflect(TypeBuilder<ModeManager>& t) {
     t.Op("ShopIntraction", &ModeManager::ShopIntraction);
 }
 
-void reseting::Reflect(TypeBuilder<reseting>& t) { t.Field("myTruck", &reseting::myTruck); }
+void reseting::Reflect(TypeBuilder<reseting>& t) {
+    t.Field("myTruck", &reseting::myTruck);
+}
 
 void reseting::Update() {
     if (Input::GetKeyDown(Key::R)) myTruck->transform().Translate(glm::vec3(0, 0, -5), Space::Self);
@@ -41,8 +59,12 @@ void test::Reflect(TypeBuilder<test>& t) {
     t.Op("YOLO", &test::YOLO);
 }
 
-void test::Start() { Brain = Ref<CameraBrain>(cameraMain->GetComponent<CameraBrain>()); }
-void test::YOLO() { Brain->defaultBlend = 0; }
+void test::Start() {
+    Brain = Ref<CameraBrain>(cameraMain->GetComponent<CameraBrain>());
+}
+void test::YOLO() {
+    Brain->defaultBlend = 0;
+}
 
 TB_REGISTER_COMPONENT(test)
 TB_REGISTER_COMPONENT(FlagRotation)

@@ -11,8 +11,8 @@ class WalkingCharacter : public Component {
     TB_COMPONENT_TYPE(WalkingCharacter)
 public:
     static void Reflect(TypeBuilder<WalkingCharacter>& t);
-    float speed = 4.0f;         // m/s
-    float turnSpeed = 540.0f;   // degrees per second
+    float speed = 4.0f;        // m/s
+    float turnSpeed = 540.0f;  // degrees per second
     void FixedUpdate() override;
 
 private:

@@ -6,7 +6,9 @@
 
 namespace tb {
 
-float LoadingBarValue(float loadProgress) { return std::clamp(loadProgress / 0.9f, 0.0f, 1.0f); }
+float LoadingBarValue(float loadProgress) {
+    return std::clamp(loadProgress / 0.9f, 0.0f, 1.0f);
+}
 
 Task RunLoading(std::shared_ptr<AsyncOperation> handle, LoadingView view, int framesBetweenUpdates) {
     // The first check runs in the frame the load started.

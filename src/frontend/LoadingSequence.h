@@ -12,7 +12,7 @@
 namespace tb {
 
 struct LoadingView {
-    std::function<void(float)> setBar;                 // empty: the owner has no bar to move
+    std::function<void(float)> setBar;  // empty: the owner has no bar to move
     std::function<void(const std::string&)> setLabel;
 };
 

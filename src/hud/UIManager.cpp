@@ -12,7 +12,9 @@
 namespace tb {
 
 namespace {
-int GetInt(const char* key) { return Prefs::GetInt(key); }
+int GetInt(const char* key) {
+    return Prefs::GetInt(key);
+}
 }  // namespace
 
 void UIManager::Start() {
@@ -29,9 +31,13 @@ void UIManager::Start() {
     instance = Ref<UIManager>(this);
 }
 
-void UIManager::Update() { CoinsText->text = std::to_string(GetInt("Coins")); }
+void UIManager::Update() {
+    CoinsText->text = std::to_string(GetInt("Coins"));
+}
 
-void UIManager::SetSortingOrder(int order) { UICanvase->RequireComponent<Canvas>().sortingOrder = order; }
+void UIManager::SetSortingOrder(int order) {
+    UICanvase->RequireComponent<Canvas>().sortingOrder = order;
+}
 
 void UIManager::ObjectiveOKbtn() {
     ObjectivePanel->SetActive(false);
@@ -62,7 +68,9 @@ void UIManager::LevelComp() {
     LevelComplete->SetActive(true);
 }
 
-void UIManager::DelayLevelComplete() { Invoke("LevelComp", kLevelCompleteDelay); }
+void UIManager::DelayLevelComplete() {
+    Invoke("LevelComp", kLevelCompleteDelay);
+}
 
 void UIManager::LevelFail() {
     SetSortingOrder(kModalSortingOrder);
@@ -113,10 +121,16 @@ void UIManager::ToggleMirror(Array<Ref<GameObject>>& mirrors, const Ref<GameObje
     otherButton->SetActive(!show);
 }
 
-void UIManager::LeftMirror1() { ToggleMirror(LeftMirror, RightMirrorBtn); }
-void UIManager::RightMirror1() { ToggleMirror(RightMirror, LeftMirrorBtn); }
+void UIManager::LeftMirror1() {
+    ToggleMirror(LeftMirror, RightMirrorBtn);
+}
+void UIManager::RightMirror1() {
+    ToggleMirror(RightMirror, LeftMirrorBtn);
+}
 
-void UIManager::GivingMoney() { StartCoroutine(MoneyAfterDelay()); }
+void UIManager::GivingMoney() {
+    StartCoroutine(MoneyAfterDelay());
+}
 
 Task UIManager::MoneyAfterDelay() {
     co_await Wait::Seconds(kMoneyDelay);
@@ -124,6 +138,8 @@ Task UIManager::MoneyAfterDelay() {
     LevelComp();
 }
 
-void UIManager::SkipCutScene() { LevelManager::instance->CutScene8->SetActive(false); }
+void UIManager::SkipCutScene() {
+    LevelManager::instance->CutScene8->SetActive(false);
+}
 
 }  // namespace tb

@@ -9,10 +9,14 @@ namespace tb {
 
 namespace {
 constexpr int kLicenseCount = 3;
-constexpr int kLicenseLevel = 2;     // licence 0 completes this level
-constexpr int kGetInLevel = 6;       // licence 1 opens this level's vehicle
-std::string LicenseKey(int i) { return "Licenses" + std::to_string(i); }
-int CurrentLevel() { return Prefs::GetInt("CurrentLevel"); }
+constexpr int kLicenseLevel = 2;  // licence 0 completes this level
+constexpr int kGetInLevel = 6;    // licence 1 opens this level's vehicle
+std::string LicenseKey(int i) {
+    return "Licenses" + std::to_string(i);
+}
+int CurrentLevel() {
+    return Prefs::GetInt("CurrentLevel");
+}
 }  // namespace
 
 void UIManager::LicenseCheck(int i) {
@@ -26,8 +30,12 @@ void UIManager::ShowLicense(int index) {
     Licenses[LicenseIndex]->SetActive(true);
 }
 
-void UIManager::LicenseRightBtn() { ShowLicense((LicenseIndex + 1) % kLicenseCount); }
-void UIManager::LicenseLeftBtn() { ShowLicense((LicenseIndex + kLicenseCount - 1) % kLicenseCount); }
+void UIManager::LicenseRightBtn() {
+    ShowLicense((LicenseIndex + 1) % kLicenseCount);
+}
+void UIManager::LicenseLeftBtn() {
+    ShowLicense((LicenseIndex + kLicenseCount - 1) % kLicenseCount);
+}
 
 void UIManager::BuyMain() {
     PriceText->text = "Price : " + std::to_string(LicensePrice[LicenseIndex]);
@@ -59,7 +67,9 @@ void UIManager::LicenseBuy() {
     if (i == 1 && CurrentLevel() == kGetInLevel) GetIn->SetActive(true);
 }
 
-void UIManager::BuyLicenseLevelAD() { AdManager::instance->ShowRewardedAd("LicenseBuy"); }
+void UIManager::BuyLicenseLevelAD() {
+    AdManager::instance->ShowRewardedAd("LicenseBuy");
+}
 
 // The reward grants the level's own licence, whichever card is shown.
 void UIManager::BuyLicenseLevel2() {
@@ -97,7 +107,9 @@ void UIManager::CarBuy() {
     if (!owned) Log::Write("YOLO");
 }
 
-void UIManager::Car2BuyAd() { AdManager::instance->ShowRewardedAd("Car2Buy"); }
+void UIManager::Car2BuyAd() {
+    AdManager::instance->ShowRewardedAd("Car2Buy");
+}
 
 void UIManager::Car2BuyWithAd() {
     Prefs::SetInt("Car2", 1);

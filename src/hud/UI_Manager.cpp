@@ -62,7 +62,9 @@ void UI_Manager::Start() {
     Time::SetTimeScale(1);
 }
 
-void UI_Manager::Click() { SfxManager::PlayClick(); }
+void UI_Manager::Click() {
+    SfxManager::PlayClick();
+}
 
 void UI_Manager::WinPanelFunc() {
     Controls->SetActive(false);
@@ -84,7 +86,9 @@ void UI_Manager::LosePanelFunc() {
     Time::SetTimeScale(0);
 }
 
-void UI_Manager::DoubleCoinsWithAd() { AdManager::instance->ShowRewardedAd("DoubleCoins"); }
+void UI_Manager::DoubleCoinsWithAd() {
+    AdManager::instance->ShowRewardedAd("DoubleCoins");
+}
 
 void UI_Manager::DoubleCoins() {
     const int coins = GameManager::instance->CoinsInLevel;

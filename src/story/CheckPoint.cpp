@@ -11,8 +11,12 @@
 namespace tb {
 
 namespace {
-LevelManager& Level() { return *LevelManager::instance; }
-int CarSelected() { return Prefs::GetInt("CarSelected"); }
+LevelManager& Level() {
+    return *LevelManager::instance;
+}
+int CarSelected() {
+    return Prefs::GetInt("CarSelected");
+}
 }  // namespace
 
 void CheckPoint::Reflect(TypeBuilder<CheckPoint>& t) {
@@ -52,9 +56,13 @@ void CheckPoint::OnTriggerStay(Collider& other) {
     if (glm::length(body.velocity()) < kRestSpeed) Trriger.Invoke();
 }
 
-void CheckPoint::IntractableBtn() { Trriger.Invoke(); }
+void CheckPoint::IntractableBtn() {
+    Trriger.Invoke();
+}
 
-void CheckPoint::Function() { StartCoroutine(Advance()); }
+void CheckPoint::Function() {
+    StartCoroutine(Advance());
+}
 
 Task CheckPoint::Advance() {
     Particle->SetActive(false);
@@ -63,7 +71,9 @@ Task CheckPoint::Advance() {
     NextTarget->SetActive(true);
 }
 
-void CheckPoint::Function2() { StartCoroutine(CutSceneAdvance()); }
+void CheckPoint::Function2() {
+    StartCoroutine(CutSceneAdvance());
+}
 
 Task CheckPoint::CutSceneAdvance() {
     Particle->SetActive(false);

@@ -13,7 +13,9 @@ void GetCar::Reflect(TypeBuilder<GetCar>& t) {
     t.Op("CarGetIN", &GetCar::CarGetIN);
 }
 
-void GetCar::OnDisable() { Log::Write("YOLO"); }
+void GetCar::OnDisable() {
+    Log::Write("YOLO");
+}
 
 // The garage door comes back whether or not this level took it away.
 void GetCar::Interact() {

@@ -2,13 +2,17 @@
 
 namespace tb {
 
-void Intraction::Reflect(TypeBuilder<Intraction>& t) { t.Field("IntractionBtn", &Intraction::IntractionBtn); }
+void Intraction::Reflect(TypeBuilder<Intraction>& t) {
+    t.Field("IntractionBtn", &Intraction::IntractionBtn);
+}
 
 void Intraction::OnTriggerEnter(Collider& other) {
     if (other.gameObject().CompareTag("Player")) IntractionBtn->SetActive(true);
 }
 
-void Intraction::OnTriggerExit(Collider&) { IntractionBtn->SetActive(false); }
+void Intraction::OnTriggerExit(Collider&) {
+    IntractionBtn->SetActive(false);
+}
 
 void CheckCarOnPosition::Reflect(TypeBuilder<CheckCarOnPosition>& t) {
     t.Field("CarGetOffPoint", &CheckCarOnPosition::CarGetOffPoint);

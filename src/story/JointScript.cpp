@@ -32,7 +32,9 @@ ConfigurableJoint& FirstJoint(GameObject& object) {
 }
 }  // namespace
 
-ConfigurableJoint& JointScript::FirstJointOfCar() const { return FirstJoint(*Car); }
+ConfigurableJoint& JointScript::FirstJointOfCar() const {
+    return FirstJoint(*Car);
+}
 
 void JointScript::OnEnable() {
     TowJoint().SetConnectedBody(Ring.get());
@@ -42,7 +44,9 @@ void JointScript::OnEnable() {
     first.SetAnchor(glm::vec3(0.0f, 0.1f, 1.0f));
 }
 
-void JointScript::Start() { instance = Ref<JointScript>(this); }
+void JointScript::Start() {
+    instance = Ref<JointScript>(this);
+}
 
 void JointScript::UntighChain() {
     LevelManager& level = *LevelManager::instance;

@@ -11,7 +11,9 @@
 namespace tb {
 
 namespace {
-int CurrentLevel() { return Prefs::GetInt("CurrentLevel"); }
+int CurrentLevel() {
+    return Prefs::GetInt("CurrentLevel");
+}
 }  // namespace
 
 void LevelManager::Reflect(TypeBuilder<LevelManager>& t) {
@@ -41,7 +43,9 @@ void LevelManager::Reflect(TypeBuilder<LevelManager>& t) {
     t.Op("CarCameraControl", &LevelManager::CarCameraControl);
 }
 
-void LevelManager::Awake() { instance = Ref<LevelManager>(this); }
+void LevelManager::Awake() {
+    instance = Ref<LevelManager>(this);
+}
 
 void LevelManager::Start() {
     Prefs::SetInt("CarSelected", 0);
@@ -136,7 +140,9 @@ void LevelManager::SeatPlayer(int i) {
     TP_controls->SetActive(false);
 }
 
-void LevelManager::SetDriving(GameObject& car, bool on) { car.RequireComponent<VehicleController>().SetEnabled(on); }
+void LevelManager::SetDriving(GameObject& car, bool on) {
+    car.RequireComponent<VehicleController>().SetEnabled(on);
+}
 
 void LevelManager::PlaceAt(GameObject& object, const GameObject& pose) {
     object.transform().SetPosition(pose.transform().position());

@@ -8,9 +8,13 @@ void LevelComplete::OnTriggerEnter(Collider& other) {
     if (other.gameObject().CompareTag("Player")) UIManager::instance->LevelComp();
 }
 
-void LevelFail::OnCollisionEnter(const Collision&) { UIManager::instance->LevelFail(); }
+void LevelFail::OnCollisionEnter(const Collision&) {
+    UIManager::instance->LevelFail();
+}
 
-void LevelfailNewMode::OnTriggerEnter(Collider&) { UIManager::instance->LevelFail(); }
+void LevelfailNewMode::OnTriggerEnter(Collider&) {
+    UIManager::instance->LevelFail();
+}
 
 TB_REGISTER_COMPONENT(LevelComplete)
 TB_REGISTER_COMPONENT(LevelFail)

@@ -14,7 +14,9 @@ void Player::Reflect(TypeBuilder<Player>& t) {
     t.Op("IntractinBtn", &Player::IntractinBtn);
 }
 
-void Player::Start() { cam = Ref<Camera>(Camera::main()); }
+void Player::Start() {
+    cam = Ref<Camera>(Camera::main());
+}
 
 GameObject* Player::InteractionRay() {
     const Transform& eye = cam->transform();

@@ -32,7 +32,9 @@ void CarFuel::TakeOverIfFree() {
     if (m_replacedAnother && !instance) instance = Ref<CarFuel>(this);
 }
 
-void CarFuel::Start() { TakeOverIfFree(); }
+void CarFuel::Start() {
+    TakeOverIfFree();
+}
 
 void CarFuel::Update() {
     TakeOverIfFree();

@@ -22,8 +22,12 @@ void GameManager::Reflect(TypeBuilder<GameManager>& t) {
     t.Field("LevelsTimer", &GameManager::LevelsTimer);
 }
 
-int GameManager::Level() { return GameConfigration::GetCurrentLevel(); }
-int GameManager::Vehicle() { return MainMenu_UIManager::number; }
+int GameManager::Level() {
+    return GameConfigration::GetCurrentLevel();
+}
+int GameManager::Vehicle() {
+    return MainMenu_UIManager::number;
+}
 
 void GameManager::Awake() {
     if (instance && instance.get() != this) {

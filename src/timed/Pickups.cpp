@@ -9,12 +9,18 @@
 namespace tb {
 
 namespace {
-bool IsFront(const Collider& other) { return other.gameObject().CompareTag("Front"); }
+bool IsFront(const Collider& other) {
+    return other.gameObject().CompareTag("Front");
+}
 }  // namespace
 
-void SpinningPickup::Update() { transform().Rotate(glm::vec3(0, 1, 0), rotateSpeed * Time::deltaTime()); }
+void SpinningPickup::Update() {
+    transform().Rotate(glm::vec3(0, 1, 0), rotateSpeed * Time::deltaTime());
+}
 
-void TimerAdd::Reflect(TypeBuilder<TimerAdd>& t) { t.Field("rotateSpeed", &TimerAdd::rotateSpeed); }
+void TimerAdd::Reflect(TypeBuilder<TimerAdd>& t) {
+    t.Field("rotateSpeed", &TimerAdd::rotateSpeed);
+}
 
 void TimerAdd::OnTriggerEnter(Collider& other) {
     if (!IsFront(other)) return;
@@ -23,7 +29,9 @@ void TimerAdd::OnTriggerEnter(Collider& other) {
     gameObject().SetActive(false);
 }
 
-void CoinsAdd::Reflect(TypeBuilder<CoinsAdd>& t) { t.Field("rotateSpeed", &CoinsAdd::rotateSpeed); }
+void CoinsAdd::Reflect(TypeBuilder<CoinsAdd>& t) {
+    t.Field("rotateSpeed", &CoinsAdd::rotateSpeed);
+}
 
 void CoinsAdd::OnTriggerEnter(Collider& other) {
     if (!IsFront(other)) return;
@@ -44,7 +52,9 @@ void LevelFailedElements::OnTriggerEnter(Collider& other) {
     UI_Manager::instance->LosePanelFunc();
 }
 
-void MultipleTriggers::Reflect(TypeBuilder<MultipleTriggers>& t) { t.Field("Trrigers", &MultipleTriggers::Trrigers); }
+void MultipleTriggers::Reflect(TypeBuilder<MultipleTriggers>& t) {
+    t.Field("Trrigers", &MultipleTriggers::Trrigers);
+}
 
 void MultipleTriggers::OnTriggerEnter(Collider& other) {
     if (IsFront(other)) Trrigers.Invoke();

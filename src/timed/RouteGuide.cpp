@@ -19,7 +19,9 @@ void RouteGuide::Reflect(TypeBuilder<RouteGuide>& t) {
     t.Field("next", &RouteGuide::next);
 }
 
-void RouteGuide::OnEnable() { ShowMarkers(); }
+void RouteGuide::OnEnable() {
+    ShowMarkers();
+}
 
 void RouteGuide::Update() {
     if (next >= Waypoints.Length()) return;

@@ -15,8 +15,7 @@ Clip MakeClick() {
         const double t = static_cast<double>(i) / clip.rate;
         // Two damped partials for the tick's tone and a very short burst for its edge.
         double s = 0.7 * std::sin(kTau * 2000.0 * t) * std::exp(-t / 0.004) +
-                   0.3 * std::sin(kTau * 3300.0 * t) * std::exp(-t / 0.0025) +
-                   0.25 * noise[i] * std::exp(-t / 0.0008);
+                   0.3 * std::sin(kTau * 3300.0 * t) * std::exp(-t / 0.0025) + 0.25 * noise[i] * std::exp(-t / 0.0008);
         // A 0.2 ms ramp in and a 5 ms ramp out keep the ends from popping.
         s *= std::min(1.0, t / 0.0002) * std::min(1.0, (0.04 - t) / 0.005);
         clip.samples[i] = static_cast<float>(s);

@@ -30,7 +30,9 @@ double Partials(const Timbre& timbre, double phase, double nyquistHz, double hz)
 
 }  // namespace
 
-double MidiHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
+double MidiHz(double note) {
+    return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
+}
 
 void AddNote(Buffer& out, int rate, const Timbre& timbre, const Note& note, bool wrap) {
     if (out.empty()) return;
@@ -62,8 +64,7 @@ Buffer Noise(std::size_t count, std::uint32_t seed) {
     std::minstd_rand rng(seed);
     Buffer noise(count);
     const double span = static_cast<double>(std::minstd_rand::max() - std::minstd_rand::min());
-    for (float& sample : noise)
-        sample = static_cast<float>(2.0 * (rng() - std::minstd_rand::min()) / span - 1.0);
+    for (float& sample : noise) sample = static_cast<float>(2.0 * (rng() - std::minstd_rand::min()) / span - 1.0);
     return noise;
 }
 

@@ -16,9 +16,9 @@ double MidiHz(double note);
 // A tone colour: harmonic amplitudes, an envelope and a little vibrato.
 struct Timbre {
     std::array<float, 6> harmonics{1.0f};
-    double attack = 0.01;   // seconds to full level
-    double decay = 0.0;     // seconds for an exponential fall to 1/e; 0 holds the level
-    double release = 0.1;   // seconds to fade after the note's length
+    double attack = 0.01;  // seconds to full level
+    double decay = 0.0;    // seconds for an exponential fall to 1/e; 0 holds the level
+    double release = 0.1;  // seconds to fade after the note's length
     double vibratoHz = 0.0;
     double vibratoDepth = 0.0;  // fraction of the frequency
     double detune = 0.0;        // a second oscillator this fraction sharp, for width

@@ -20,21 +20,21 @@ std::int16_t ToPcm(float sample) {
 
 }  // namespace
 
-bool WriteWav(const std::filesystem::path& file, const std::vector<float>& samples,
-              int sampleRate, std::string& error) {
+bool WriteWav(const std::filesystem::path& file, const std::vector<float>& samples, int sampleRate,
+              std::string& error) {
     const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
     std::string out;
     out.reserve(44 + dataBytes);
     out += "RIFF";
     Put(out, 36 + dataBytes, 4);
     out += "WAVEfmt ";
-    Put(out, 16, 4);                                        // fmt chunk size
-    Put(out, 1, 2);                                         // PCM
-    Put(out, 1, 2);                                         // mono
+    Put(out, 16, 4);  // fmt chunk size
+    Put(out, 1, 2);   // PCM
+    Put(out, 1, 2);   // mono
     Put(out, static_cast<std::uint32_t>(sampleRate), 4);
     Put(out, static_cast<std::uint32_t>(sampleRate) * 2, 4);  // bytes per second
-    Put(out, 2, 2);                                         // bytes per frame
-    Put(out, 16, 2);                                        // bits per sample
+    Put(out, 2, 2);                                           // bytes per frame
+    Put(out, 16, 2);                                          // bits per sample
     out += "data";
     Put(out, dataBytes, 4);
     for (float sample : samples) Put(out, static_cast<std::uint16_t>(ToPcm(sample)), 2);

@@ -16,8 +16,7 @@ bool Write(const std::filesystem::path& dir, const char* name, const tb::audioge
         std::fprintf(stderr, "%s\n", error.c_str());
         return false;
     }
-    std::printf("%s: %zu samples at %d Hz\n", (dir / name).string().c_str(), clip.samples.size(),
-                clip.rate);
+    std::printf("%s: %zu samples at %d Hz\n", (dir / name).string().c_str(), clip.samples.size(), clip.rate);
     return true;
 }
 

@@ -9,9 +9,7 @@ namespace {
 
 struct NameHash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view name) const {
-        return std::hash<std::string_view>{}(name);
-    }
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
 };
 
 struct State {
@@ -26,16 +24,22 @@ State& Facade() {
 
 }  // namespace
 
-void Analytics::Use(AnalyticsService* service) { Facade().service = service; }
+void Analytics::Use(AnalyticsService* service) {
+    Facade().service = service;
+}
 
-AnalyticsService* Analytics::Service() { return Facade().service; }
+AnalyticsService* Analytics::Service() {
+    return Facade().service;
+}
 
 void Analytics::LogEvent(std::string_view name) {
     State& s = Facade();
     if (!s.service) return;
     auto it = s.counts.find(name);
-    if (it == s.counts.end()) s.counts.emplace(std::string(name), 1);
-    else ++it->second;
+    if (it == s.counts.end())
+        s.counts.emplace(std::string(name), 1);
+    else
+        ++it->second;
     s.service->LogEvent(name);
 }
 
@@ -45,6 +49,8 @@ std::size_t Analytics::CountOf(std::string_view name) {
     return it == counts.end() ? 0 : it->second;
 }
 
-void Analytics::ResetCounts() { Facade().counts.clear(); }
+void Analytics::ResetCounts() {
+    Facade().counts.clear();
+}
 
 }  // namespace tb

@@ -74,8 +74,7 @@ struct LocalAnalytics::File {
     static std::unique_ptr<File> Open(const fs::path& dataDir, std::string& error);
 };
 
-std::unique_ptr<LocalAnalytics::File> LocalAnalytics::File::Open(const fs::path& dataDir,
-                                                                 std::string& error) {
+std::unique_ptr<LocalAnalytics::File> LocalAnalytics::File::Open(const fs::path& dataDir, std::string& error) {
     auto file = std::make_unique<File>();
     file->path = dataDir / "analytics.db";
     if (!EnsurePrivateDir(dataDir, error) || !EnsurePrivateFile(file->path, error)) return nullptr;
@@ -93,8 +92,8 @@ std::unique_ptr<LocalAnalytics> LocalAnalytics::Open(const fs::path& dataDir) {
     std::string error;
     std::unique_ptr<File> file = File::Open(dataDir, error);
     if (!file)
-        Log::Write("Cannot use the analytics file " + (dataDir / "analytics.db").string() + " (" +
-                   error + "); events are only counted for this run");
+        Log::Write("Cannot use the analytics file " + (dataDir / "analytics.db").string() + " (" + error +
+                   "); events are only counted for this run");
     return std::unique_ptr<LocalAnalytics>(new LocalAnalytics(std::move(file)));
 }
 
@@ -102,7 +101,9 @@ LocalAnalytics::LocalAnalytics(std::unique_ptr<File> file) : m_file(std::move(fi
 
 LocalAnalytics::~LocalAnalytics() = default;
 
-bool LocalAnalytics::Persistent() const { return m_file != nullptr; }
+bool LocalAnalytics::Persistent() const {
+    return m_file != nullptr;
+}
 
 void LocalAnalytics::LogEvent(std::string_view name) {
     if (!m_file) return;

@@ -8,7 +8,9 @@ namespace tb {
 
 namespace {
 // Starts and stops gently, like a door on a damper.
-float Ease(float f) { return f * f * (3.0f - 2.0f * f); }
+float Ease(float f) {
+    return f * f * (3.0f - 2.0f * f);
+}
 }  // namespace
 
 void AnimatorTrack::Reflect(TypeBuilder<AnimatorTrack>& t) {

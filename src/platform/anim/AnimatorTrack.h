@@ -25,7 +25,7 @@ public:
     glm::vec3 offRotation{0.0f};  // Euler degrees
     glm::vec3 onPosition{0.0f};
     glm::vec3 onRotation{0.0f};
-    float blendTime = 1.0f;       // 0 snaps
+    float blendTime = 1.0f;  // 0 snaps
 
     static void Reflect(TypeBuilder<AnimatorTrack>& t);
 
@@ -41,7 +41,7 @@ private:
     void Apply();
 
     float m_weight = 0.0f;
-    float m_from = 0.0f;     // weight when the current blend began
+    float m_from = 0.0f;  // weight when the current blend began
     float m_elapsed = 0.0f;
     bool m_on = false;
     bool m_moving = false;

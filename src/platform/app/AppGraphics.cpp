@@ -90,7 +90,9 @@ void AppGraphics::PollEvents(bool forwardInput) {
     m_system->SetSurfaceSize(m_window->DrawableSize());
 }
 
-bool AppGraphics::quitRequested() const { return m_window && m_window->QuitRequested(); }
+bool AppGraphics::quitRequested() const {
+    return m_window && m_window->QuitRequested();
+}
 
 void AppGraphics::Present() {
     if (!m_window) return;
@@ -122,7 +124,9 @@ std::string AppGraphics::Screenshot(const std::string& file) {
     return {};
 }
 
-bool AppGraphics::screenshotPending() const { return m_system && m_system->screenshotPending(); }
+bool AppGraphics::screenshotPending() const {
+    return m_system && m_system->screenshotPending();
+}
 
 void AppGraphics::ScreenshotToDataDir() {
     std::time_t now = std::time(nullptr);

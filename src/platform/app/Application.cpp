@@ -19,9 +19,9 @@ std::vector<std::string> g_opened;
 bool g_headless = false;
 
 bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
-    return s.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), s.begin(),
-                      [](char p, char c) { return std::tolower(static_cast<unsigned char>(c)) == p; });
+    return s.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), s.begin(), [](char p, char c) {
+               return std::tolower(static_cast<unsigned char>(c)) == p;
+           });
 }
 }  // namespace
 
@@ -30,7 +30,9 @@ void Application::Quit() {
     if (World* w = World::TryCurrent()) w->RequestQuit();
 }
 
-std::string Application::identifier() { return AppConfig::Current().applicationId; }
+std::string Application::identifier() {
+    return AppConfig::Current().applicationId;
+}
 
 bool IsSafeWebAddress(std::string_view url) {
     std::string_view rest;
@@ -68,8 +70,14 @@ bool Application::OpenURL(std::string_view url) {
     return true;
 }
 
-const std::vector<std::string>& Application::openedUrls() { return g_opened; }
-void Application::SetHeadless(bool headless) { g_headless = headless; }
-bool Application::headless() { return g_headless; }
+const std::vector<std::string>& Application::openedUrls() {
+    return g_opened;
+}
+void Application::SetHeadless(bool headless) {
+    g_headless = headless;
+}
+bool Application::headless() {
+    return g_headless;
+}
 
 }  // namespace tb

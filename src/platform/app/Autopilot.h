@@ -19,8 +19,8 @@ private:
     bool DriveStep(GameObject& target, std::string& error);
     bool WalkStep(GameObject& target, std::string& error);
 
-    double m_stuckSince = -1;   // unscaled time the vehicle last stood still under throttle
-    double m_reverseUntil = -1; // backing out of a stuck spot until this time
+    double m_stuckSince = -1;    // unscaled time the vehicle last stood still under throttle
+    double m_reverseUntil = -1;  // backing out of a stuck spot until this time
     float m_reverseSteer = 0;
 };
 

@@ -8,11 +8,11 @@ namespace tb {
 
 struct AppOptions {
     bool headless = false;
-    std::string dataDir;      // empty: the user's data directory
-    std::string script;       // a scenario to run
-    std::string scene;        // a scene to start in, instead of the boot scene
+    std::string dataDir;          // empty: the user's data directory
+    std::string script;           // a scenario to run
+    std::string scene;            // a scene to start in, instead of the boot scene
     double frameDt = 1.0 / 60.0;  // headless frame time
-    std::string assetsDir;    // empty: found beside the binary or in the source tree
+    std::string assetsDir;        // empty: found beside the binary or in the source tree
     int windowWidth = 1280, windowHeight = 720;
     bool fullscreen = false;
     bool gles = false;
@@ -21,7 +21,7 @@ struct AppOptions {
 struct ParsedCommandLine {
     std::optional<AppOptions> options;  // empty: exit with `exitCode`
     int exitCode = 0;
-    std::string message;                 // help text or the error
+    std::string message;  // help text or the error
 };
 
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv);

@@ -41,7 +41,8 @@ void ForwardPointerEvent(UiSystem& ui, const Window& window, const SDL_Event& e)
             ui.TouchNormalized(static_cast<int>(e.tfinger.fingerId & 0x3fffffff), phase, e.tfinger.x, e.tfinger.y);
             return;
         }
-        default: return;
+        default:
+            return;
     }
 }
 

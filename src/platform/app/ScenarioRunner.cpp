@@ -29,12 +29,18 @@ namespace {
 
 bool Compare(double actual, CompareOp op, double expected) {
     switch (op) {
-        case CompareOp::Equal: return actual == expected;
-        case CompareOp::NotEqual: return actual != expected;
-        case CompareOp::Less: return actual < expected;
-        case CompareOp::LessEqual: return actual <= expected;
-        case CompareOp::Greater: return actual > expected;
-        case CompareOp::GreaterEqual: return actual >= expected;
+        case CompareOp::Equal:
+            return actual == expected;
+        case CompareOp::NotEqual:
+            return actual != expected;
+        case CompareOp::Less:
+            return actual < expected;
+        case CompareOp::LessEqual:
+            return actual <= expected;
+        case CompareOp::Greater:
+            return actual > expected;
+        case CompareOp::GreaterEqual:
+            return actual >= expected;
         case CompareOp::About: {
             double diff = std::abs(actual - expected);
             return diff <= 1e-3 || diff <= 1e-3 * std::max(std::abs(actual), std::abs(expected));
@@ -73,18 +79,22 @@ bool CompareValue(const Value& actual, CompareOp op, const ScriptValue& expected
     if (auto* n = std::get_if<Number>(&expected)) {
         if (actual.Is<bool>()) throw ScriptError("a bool compares with true or false");
         if (!actual.IsNumber()) throw ScriptError(fmt::format("cannot compare {} with a number", actual.KindName()));
-        return actual.Is<int>() ? Compare(actual.AsNumber(), op, n->value) : CompareFloats(actual.AsNumber(), op, n->value);
+        return actual.Is<int>() ? Compare(actual.AsNumber(), op, n->value)
+                                : CompareFloats(actual.AsNumber(), op, n->value);
     }
     if (auto* s = std::get_if<std::string>(&expected)) {
-        if (!actual.Is<std::string>()) throw ScriptError(fmt::format("cannot compare {} with a string", actual.KindName()));
+        if (!actual.Is<std::string>())
+            throw ScriptError(fmt::format("cannot compare {} with a string", actual.KindName()));
         return EqualityOnly(op, actual.As<std::string>(), *s, "strings");
     }
     if (auto* b = std::get_if<bool>(&expected)) {
-        if (!actual.Is<bool>()) throw ScriptError(fmt::format("cannot compare {} with true or false", actual.KindName()));
+        if (!actual.Is<bool>())
+            throw ScriptError(fmt::format("cannot compare {} with true or false", actual.KindName()));
         return EqualityOnly(op, actual.As<bool>(), *b, "bools");
     }
     if (auto* v = std::get_if<Vector3>(&expected)) {
-        if (!actual.Is<glm::vec3>()) throw ScriptError(fmt::format("cannot compare {} with a vector", actual.KindName()));
+        if (!actual.Is<glm::vec3>())
+            throw ScriptError(fmt::format("cannot compare {} with a vector", actual.KindName()));
         const glm::vec3& a = actual.As<glm::vec3>();
         return Componentwise({a.x, a.y, a.z}, op, {v->x, v->y, v->z});
     }
@@ -97,13 +107,15 @@ bool CompareValue(const Value& actual, CompareOp op, const ScriptValue& expected
 }
 
 Value ToValue(const ScriptValue& v) {
-    if (auto* n = std::get_if<Number>(&v)) return n->isInteger ? Value(n->AsInt()) : Value(static_cast<float>(n->value));
+    if (auto* n = std::get_if<Number>(&v))
+        return n->isInteger ? Value(n->AsInt()) : Value(static_cast<float>(n->value));
     if (auto* s = std::get_if<std::string>(&v)) return Value(*s);
     if (auto* b = std::get_if<bool>(&v)) return Value(*b);
     if (auto* x = std::get_if<Vector3>(&v))
         return Value(glm::vec3(static_cast<float>(x->x), static_cast<float>(x->y), static_cast<float>(x->z)));
     if (auto* c = std::get_if<Color4>(&v))
-        return Value(Color{static_cast<float>(c->r), static_cast<float>(c->g), static_cast<float>(c->b), static_cast<float>(c->a)});
+        return Value(Color{static_cast<float>(c->r), static_cast<float>(c->g), static_cast<float>(c->b),
+                           static_cast<float>(c->a)});
     Resolved r = ResolveTarget(std::get<Target>(v));
     if (!r.object) throw ScriptError("an object argument names an object");
     return Value(Ref<GameObject>(r.object));
@@ -162,21 +174,28 @@ private:
     void Static(const C& c) {
         if constexpr (requires { c.target; }) CheckTargetStatically(c.target);
         if constexpr (requires { c.condition; }) StaticCondition(c.condition);
-        if constexpr (std::is_same_v<C, PressCommand>) if (!Backends().press) Missing("press (UI buttons)");
-        if constexpr (std::is_same_v<C, SlideCommand>) if (!Backends().slide) Missing("slide (UI sliders)");
-        if constexpr (std::is_same_v<C, AxisCommand>) if (!Backends().axis) Missing("axis (the input layer)");
-        if constexpr (std::is_same_v<C, KeyCommand>) if (!Backends().key) Missing("key (the input layer)");
-        if constexpr (std::is_same_v<C, ButtonCommand>) if (!Backends().button) Missing("button (the input layer)");
+        if constexpr (std::is_same_v<C, PressCommand>)
+            if (!Backends().press) Missing("press (UI buttons)");
+        if constexpr (std::is_same_v<C, SlideCommand>)
+            if (!Backends().slide) Missing("slide (UI sliders)");
+        if constexpr (std::is_same_v<C, AxisCommand>)
+            if (!Backends().axis) Missing("axis (the input layer)");
+        if constexpr (std::is_same_v<C, KeyCommand>)
+            if (!Backends().key) Missing("key (the input layer)");
+        if constexpr (std::is_same_v<C, ButtonCommand>)
+            if (!Backends().button) Missing("button (the input layer)");
         if constexpr (std::is_same_v<C, AdsReadyCommand> || std::is_same_v<C, AdsFailCommand> ||
                       std::is_same_v<C, AdsFinishCommand>)
             if (!Backends().adsReady) Missing("ads (the simulated ad network)");
         if constexpr (std::is_same_v<C, DriveToCommand> || std::is_same_v<C, WalkToCommand>)
             if (!Backends().autopilotStep) Missing(std::string(CommandName(Command(c))) + " (the autopilot)");
-        if constexpr (std::is_same_v<C, ScreenshotCommand>) if (!Backends().screenshot) Missing("screenshot (rendering)");
+        if constexpr (std::is_same_v<C, ScreenshotCommand>)
+            if (!Backends().screenshot) Missing("screenshot (rendering)");
         if constexpr (std::is_same_v<C, CallCommand>) {
             if (c.target.rootKind == TargetRootKind::Type && c.target.steps.empty()) {
                 const TypeInfo* t = TypeRegistry::Find(c.target.typeName);
-                if (t && !t->HasOp(c.operation)) throw ScriptError(fmt::format("{} has no operation {}", t->name, c.operation));
+                if (t && !t->HasOp(c.operation))
+                    throw ScriptError(fmt::format("{} has no operation {}", t->name, c.operation));
             }
         }
     }
@@ -188,7 +207,8 @@ private:
             if (!Backends().interactable) Missing("interactable (UI buttons)");
         }
         if (auto* n = std::get_if<CountCompare>(&condition))
-            if (n->kind == CountKind::SdkCounter && !Backends().sdkCounter) Missing("sdk counters (the simulated ad network)");
+            if (n->kind == CountKind::SdkCounter && !Backends().sdkCounter)
+                Missing("sdk counters (the simulated ad network)");
     }
 
     void EnsureStarted() {
@@ -197,7 +217,8 @@ private:
     }
     void StartGame(const std::string& scene) {
         if (!m_host.start(scene))
-            throw ScriptError(scene.empty() ? "the boot scene did not load" : fmt::format("scene \"{}\" did not load", scene));
+            throw ScriptError(scene.empty() ? "the boot scene did not load"
+                                            : fmt::format("scene \"{}\" did not load", scene));
         m_started = true;
     }
     void Frame() {
@@ -206,8 +227,9 @@ private:
     }
 
     void Execute(const Command& command) {
-        const bool preStart = std::holds_alternative<PrefCommand>(command) || std::holds_alternative<AdsReadyCommand>(command) ||
-                              std::holds_alternative<AdsFailCommand>(command) || std::holds_alternative<StartCommand>(command);
+        const bool preStart =
+            std::holds_alternative<PrefCommand>(command) || std::holds_alternative<AdsReadyCommand>(command) ||
+            std::holds_alternative<AdsFailCommand>(command) || std::holds_alternative<StartCommand>(command);
         if (!preStart) EnsureStarted();
         std::visit([this](const auto& c) { Do(c); }, command);
     }
@@ -224,7 +246,8 @@ private:
         const double end = Time::unscaledTime() + c.within;
         while (!Holds(c.condition)) {
             if (Time::unscaledTime() + 1e-9 >= end || m_host.quit())
-                throw ScriptFailure(fmt::format("expected {} within {} s, got {}", ToString(c.condition), c.within, m_got));
+                throw ScriptFailure(
+                    fmt::format("expected {} within {} s, got {}", ToString(c.condition), c.within, m_got));
             Frame();
         }
     }
@@ -233,12 +256,18 @@ private:
         Value arg = c.argument ? ToValue(*c.argument) : Value();
         ArgKind kind = ArgKind::None;
         if (c.argument) {
-            if (arg.Is<int>()) kind = ArgKind::Int;
-            else if (arg.Is<float>()) kind = ArgKind::Float;
-            else if (arg.Is<std::string>()) kind = ArgKind::String;
-            else if (arg.Is<bool>()) kind = ArgKind::Bool;
-            else if (arg.Is<Ref<GameObject>>()) kind = ArgKind::Object;
-            else throw ScriptError("an operation takes an integer, a float, a string, a bool or an object");
+            if (arg.Is<int>())
+                kind = ArgKind::Int;
+            else if (arg.Is<float>())
+                kind = ArgKind::Float;
+            else if (arg.Is<std::string>())
+                kind = ArgKind::String;
+            else if (arg.Is<bool>())
+                kind = ArgKind::Bool;
+            else if (arg.Is<Ref<GameObject>>())
+                kind = ArgKind::Object;
+            else
+                throw ScriptError("an operation takes an integer, a float, a string, a bool or an object");
         }
         Component* target = r.component;
         const OpInfo* op = target ? target->type().FindOp(c.operation, kind) : nullptr;
@@ -248,8 +277,11 @@ private:
                     target = comp.get();
                     break;
                 }
-        if (!target) throw ScriptError(fmt::format("{} has no component with operation {}", ToString(c.target), c.operation));
-        if (!op) throw ScriptError(fmt::format("{} has no operation {} taking {}", target->type().name, c.operation, ArgKindName(kind)));
+        if (!target)
+            throw ScriptError(fmt::format("{} has no component with operation {}", ToString(c.target), c.operation));
+        if (!op)
+            throw ScriptError(
+                fmt::format("{} has no operation {} taking {}", target->type().name, c.operation, ArgKindName(kind)));
         if (kind == ArgKind::Int && op->arg == ArgKind::Float) arg = Value(static_cast<float>(arg.As<int>()));
         World::Current().Guard(*target, c.operation, [&] { op->call(*target, arg); });
     }
@@ -297,8 +329,8 @@ private:
             Check(error);
             if (Time::unscaledTime() + 1e-9 >= end) {
                 Backends().autopilotStop();
-                throw ScriptFailure(fmt::format("{} did not reach {} within {} s", walking ? "the walker" : "the vehicle",
-                                                ToString(target), within));
+                throw ScriptFailure(fmt::format("{} did not reach {} within {} s",
+                                                walking ? "the walker" : "the vehicle", ToString(target), within));
             }
             Frame();
         }
@@ -311,7 +343,9 @@ private:
     bool Test(const PrefCompare& c) {
         PrefStore& store = Prefs::Store();
         switch (store.KindOf(c.key)) {
-            case PrefKind::Absent: m_got = "absent"; return false;
+            case PrefKind::Absent:
+                m_got = "absent";
+                return false;
             case PrefKind::Int: {
                 int v = store.GetInt(c.key);
                 m_got = std::to_string(v);
@@ -361,9 +395,15 @@ private:
     bool Test(const CountCompare& c) {
         long long n = 0;
         switch (c.kind) {
-            case CountKind::LogLine: n = static_cast<long long>(Log::CountExact(c.text)); break;
-            case CountKind::LogContains: n = static_cast<long long>(Log::CountContaining(c.text)); break;
-            case CountKind::Event: n = static_cast<long long>(Analytics::CountOf(c.text)); break;
+            case CountKind::LogLine:
+                n = static_cast<long long>(Log::CountExact(c.text));
+                break;
+            case CountKind::LogContains:
+                n = static_cast<long long>(Log::CountContaining(c.text));
+                break;
+            case CountKind::Event:
+                n = static_cast<long long>(Analytics::CountOf(c.text));
+                break;
             case CountKind::SdkCounter:
                 if (!Backends().sdkCounter(c.text, n)) throw ScriptError(fmt::format("no sdk counter \"{}\"", c.text));
                 break;
@@ -382,6 +422,8 @@ private:
 
 }  // namespace
 
-int RunScenario(const ScenarioScript& script, ScenarioHost& host) { return Runner(script, host).Run(); }
+int RunScenario(const ScenarioScript& script, ScenarioHost& host) {
+    return Runner(script, host).Run();
+}
 
 }  // namespace tb

@@ -11,9 +11,9 @@ namespace tb {
 
 struct ScenarioHost {
     std::function<bool(const std::string& scene)> start;  // empty name: the boot scene
-    std::function<void()> frame;                           // runs one frame
-    std::function<double()> frameTime;                     // unscaled seconds per frame
-    std::function<bool()> quit;                            // the game asked to quit
+    std::function<void()> frame;                          // runs one frame
+    std::function<double()> frameTime;                    // unscaled seconds per frame
+    std::function<bool()> quit;                           // the game asked to quit
 };
 
 int RunScenario(const scenario::ScenarioScript& script, ScenarioHost& host);

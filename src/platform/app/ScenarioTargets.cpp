@@ -13,8 +13,8 @@ using namespace scenario;
 namespace {
 
 bool IsObjectPseudo(std::string_view m) {
-    return m == "active" || m == "activeInHierarchy" || m == "name" || m == "tag" || m == "layer" ||
-           m == "position" || m == "eulerAngles" || m == "localPosition";
+    return m == "active" || m == "activeInHierarchy" || m == "name" || m == "tag" || m == "layer" || m == "position" ||
+           m == "eulerAngles" || m == "localPosition";
 }
 
 const TypeInfo& TypeNamed(const std::string& name) {
@@ -224,14 +224,22 @@ void SetTarget(const Target& target, const Value& value) {
             r.ownerComponent->SetEnabled(FieldTraits<bool>::FromValue(value));
         } else if (r.ownerObject) {
             GameObject& o = *r.ownerObject;
-            if (m == "active") o.SetActive(FieldTraits<bool>::FromValue(value));
-            else if (m == "name") o.SetName(FieldTraits<std::string>::FromValue(value));
-            else if (m == "tag") o.SetTag(FieldTraits<std::string>::FromValue(value));
-            else if (m == "layer") o.SetLayer(FieldTraits<int>::FromValue(value));
-            else if (m == "position") o.transform().SetPosition(FieldTraits<glm::vec3>::FromValue(value));
-            else if (m == "localPosition") o.transform().SetLocalPosition(FieldTraits<glm::vec3>::FromValue(value));
-            else if (m == "eulerAngles") o.transform().SetEulerAngles(FieldTraits<glm::vec3>::FromValue(value));
-            else throw ScriptError(fmt::format("{} cannot be set", m));
+            if (m == "active")
+                o.SetActive(FieldTraits<bool>::FromValue(value));
+            else if (m == "name")
+                o.SetName(FieldTraits<std::string>::FromValue(value));
+            else if (m == "tag")
+                o.SetTag(FieldTraits<std::string>::FromValue(value));
+            else if (m == "layer")
+                o.SetLayer(FieldTraits<int>::FromValue(value));
+            else if (m == "position")
+                o.transform().SetPosition(FieldTraits<glm::vec3>::FromValue(value));
+            else if (m == "localPosition")
+                o.transform().SetLocalPosition(FieldTraits<glm::vec3>::FromValue(value));
+            else if (m == "eulerAngles")
+                o.transform().SetEulerAngles(FieldTraits<glm::vec3>::FromValue(value));
+            else
+                throw ScriptError(fmt::format("{} cannot be set", m));
         } else {
             throw ScriptError(fmt::format("{} cannot be set", m));
         }

@@ -12,11 +12,10 @@ namespace tb {
 
 class FieldInfo;
 
-
 struct Resolved {
-    Value value;                         // what the target reads as
-    GameObject* object = nullptr;        // when it names an object
-    Component* component = nullptr;      // when it names a component
+    Value value;                     // what the target reads as
+    GameObject* object = nullptr;    // when it names an object
+    Component* component = nullptr;  // when it names a component
     // For `set`: where the last member step came from.
     GameObject* ownerObject = nullptr;
     Component* ownerComponent = nullptr;

@@ -18,8 +18,7 @@ public:
     // Any WAV SDL can read, converted to 16-bit mono (mono input) or stereo (anything else).
     static std::shared_ptr<const AudioClip> Load(const std::filesystem::path& file);
     // Interleaved 16-bit samples; `channels` is 1 or 2, anything else gives a silent clip.
-    static std::shared_ptr<const AudioClip> FromSamples(std::string name,
-                                                        std::vector<std::int16_t> samples,
+    static std::shared_ptr<const AudioClip> FromSamples(std::string name, std::vector<std::int16_t> samples,
                                                         int channels, int sampleRate);
     static std::shared_ptr<const AudioClip> Silent(std::string name);
 

@@ -74,8 +74,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volum
     }
     PruneShots();
     const auto held = m_engine.lock();
-    const std::size_t limit =
-        std::max<std::size_t>(1, held ? held->VoiceLimit() : AudioDeviceOptions{}.oneShotVoices);
+    const std::size_t limit = std::max<std::size_t>(1, held ? held->VoiceLimit() : AudioDeviceOptions{}.oneShotVoices);
     // Like the real pool: when every voice is taken the oldest one-shot is cut.
     if (m_simShots.size() >= limit) m_simShots.erase(m_simShots.begin());
     SimShot shot{detail::SimVoice{}, clip};
@@ -92,9 +91,8 @@ std::size_t AudioSource::PlayingOneShots() const {
 
 void AudioSource::PruneShots() const {
     const double now = Now();
-    std::erase_if(m_simShots, [now](const SimShot& shot) {
-        return shot.voice.State(now) == detail::SimState::Stopped;
-    });
+    std::erase_if(m_simShots,
+                  [now](const SimShot& shot) { return shot.voice.State(now) == detail::SimState::Stopped; });
 }
 
 }  // namespace tb

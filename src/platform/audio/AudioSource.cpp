@@ -13,7 +13,9 @@ using detail::AlState;
 
 namespace {
 
-float Clamp01(float value) { return std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f); }
+float Clamp01(float value) {
+    return std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
+}
 
 }  // namespace
 
@@ -31,9 +33,13 @@ AudioSource::AudioSource(AudioDevice& device) : m_engine(device.m_engine) {
 }
 
 AudioSource::AudioSource(AudioSource&& other) noexcept
-    : m_engine(std::move(other.m_engine)), m_id(std::exchange(other.m_id, 0)),
-      m_alSource(std::exchange(other.m_alSource, 0u)), m_clip(std::move(other.m_clip)),
-      m_params(other.m_params), m_loop(other.m_loop), m_sim(other.m_sim),
+    : m_engine(std::move(other.m_engine)),
+      m_id(std::exchange(other.m_id, 0)),
+      m_alSource(std::exchange(other.m_alSource, 0u)),
+      m_clip(std::move(other.m_clip)),
+      m_params(other.m_params),
+      m_loop(other.m_loop),
+      m_sim(other.m_sim),
       m_simShots(std::move(other.m_simShots)) {}
 
 AudioSource& AudioSource::operator=(AudioSource&& other) noexcept {
@@ -50,7 +56,9 @@ AudioSource& AudioSource::operator=(AudioSource&& other) noexcept {
     return *this;
 }
 
-AudioSource::~AudioSource() { Release(); }
+AudioSource::~AudioSource() {
+    Release();
+}
 
 void AudioSource::Release() {
     const auto engine = Live();

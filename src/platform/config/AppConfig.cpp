@@ -40,7 +40,11 @@ AppConfig AppConfig::Load(const std::filesystem::path& configDir) {
     return c;
 }
 
-const AppConfig& AppConfig::Current() { return g_config; }
-void AppConfig::Use(AppConfig config) { g_config = std::move(config); }
+const AppConfig& AppConfig::Current() {
+    return g_config;
+}
+void AppConfig::Use(AppConfig config) {
+    g_config = std::move(config);
+}
 
 }  // namespace tb

@@ -8,7 +8,7 @@ namespace tb {
 
 struct AppConfig {
     std::string applicationId;
-    std::string storePagePrefix;   // the app's own page is this plus applicationId
+    std::string storePagePrefix;  // the app's own page is this plus applicationId
     std::string makerPage;
     std::string privacyPolicy;
 

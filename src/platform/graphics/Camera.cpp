@@ -27,10 +27,14 @@ CameraClear ParseClear(const std::string& s) {
 
 std::string ClearName(CameraClear c) {
     switch (c) {
-        case CameraClear::Sky: return "sky";
-        case CameraClear::Color: return "color";
-        case CameraClear::Depth: return "depth";
-        case CameraClear::Nothing: return "nothing";
+        case CameraClear::Sky:
+            return "sky";
+        case CameraClear::Color:
+            return "color";
+        case CameraClear::Depth:
+            return "depth";
+        case CameraClear::Nothing:
+            return "nothing";
     }
     return "sky";
 }
@@ -77,7 +81,9 @@ Camera* Camera::main() {
     return nullptr;
 }
 
-const std::vector<Camera*>& Camera::allCameras() { return Live().items(); }
+const std::vector<Camera*>& Camera::allCameras() {
+    return Live().items();
+}
 
 PixelRect Camera::PixelViewport(glm::ivec2 screen) const {
     if (rendersToTexture()) return {0, 0, targetWidth, targetHeight};
@@ -99,7 +105,9 @@ glm::mat4 Camera::DefaultProjection() const {
     return PerspectiveLH(fieldOfView, aspect(), nearClipPlane, farClipPlane);
 }
 
-glm::mat4 Camera::projectionMatrix() const { return m_customProjection ? m_projection : DefaultProjection(); }
+glm::mat4 Camera::projectionMatrix() const {
+    return m_customProjection ? m_projection : DefaultProjection();
+}
 
 void Camera::SetProjectionMatrix(const glm::mat4& m) {
     m_projection = m;
@@ -137,8 +145,12 @@ void Camera::SetTarget(TargetId target, TextureId texture, unsigned owner) {
     m_targetOwner = owner;
 }
 
-void Camera::OnEnable() { Live().Add(this); }
-void Camera::OnDisable() { Live().Remove(this); }
+void Camera::OnEnable() {
+    Live().Add(this);
+}
+void Camera::OnDisable() {
+    Live().Remove(this);
+}
 
 void Camera::OnDestroy() {
     Live().Remove(this);

@@ -24,9 +24,15 @@ void Light::Reflect(TypeBuilder<Light>& t) {
     t.Field("shadowDistance", &Light::shadowDistance);
 }
 
-Light* Light::current() { return Lights().items().empty() ? nullptr : Lights().items().front(); }
-void Light::OnEnable() { Lights().Add(this); }
-void Light::OnDisable() { Lights().Remove(this); }
+Light* Light::current() {
+    return Lights().items().empty() ? nullptr : Lights().items().front();
+}
+void Light::OnEnable() {
+    Lights().Add(this);
+}
+void Light::OnDisable() {
+    Lights().Remove(this);
+}
 
 void WorldEnvironment::Reflect(TypeBuilder<WorldEnvironment>& t) {
     t.Field("skyZenith", &WorldEnvironment::skyZenith);
@@ -44,8 +50,12 @@ void WorldEnvironment::Reflect(TypeBuilder<WorldEnvironment>& t) {
 WorldEnvironment* WorldEnvironment::current() {
     return Environments().items().empty() ? nullptr : Environments().items().front();
 }
-void WorldEnvironment::OnEnable() { Environments().Add(this); }
-void WorldEnvironment::OnDisable() { Environments().Remove(this); }
+void WorldEnvironment::OnEnable() {
+    Environments().Add(this);
+}
+void WorldEnvironment::OnDisable() {
+    Environments().Remove(this);
+}
 
 Environment CurrentEnvironment() {
     Environment e;

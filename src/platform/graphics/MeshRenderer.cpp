@@ -26,8 +26,7 @@ constexpr std::array kTextures{TextureKind::None, TextureKind::Checker, TextureK
 MeshShape ParseShape(const std::string& s) {
     for (MeshShape k : kShapes)
         if (s == ToString(k)) return k;
-    throw FieldTypeError(
-        "shape is box, cylinder, capsule, sphere, cone, plane or heightfield, got \"" + s + "\"");
+    throw FieldTypeError("shape is box, cylinder, capsule, sphere, cone, plane or heightfield, got \"" + s + "\"");
 }
 
 TextureKind ParseTexture(const std::string& s) {
@@ -39,8 +38,8 @@ TextureKind ParseTexture(const std::string& s) {
 MeshData OwnHeightfield(const MeshRenderer& r) {
     const std::vector<float>& h = r.heights.items();
     if (r.columns < 2 || h.size() % static_cast<std::size_t>(r.columns) != 0) {
-        Log::Write(fmt::format("MeshRenderer on {}: {} heights do not make rows of {}", r.gameObject().Path(),
-                               h.size(), r.columns));
+        Log::Write(fmt::format("MeshRenderer on {}: {} heights do not make rows of {}", r.gameObject().Path(), h.size(),
+                               r.columns));
         return {};
     }
     int rows = static_cast<int>(h.size()) / r.columns;
@@ -51,13 +50,20 @@ MeshData OwnHeightfield(const MeshRenderer& r) {
 
 const char* ToString(MeshShape shape) {
     switch (shape) {
-        case MeshShape::Box: return "box";
-        case MeshShape::Cylinder: return "cylinder";
-        case MeshShape::Capsule: return "capsule";
-        case MeshShape::Sphere: return "sphere";
-        case MeshShape::Cone: return "cone";
-        case MeshShape::Plane: return "plane";
-        case MeshShape::Heightfield: return "heightfield";
+        case MeshShape::Box:
+            return "box";
+        case MeshShape::Cylinder:
+            return "cylinder";
+        case MeshShape::Capsule:
+            return "capsule";
+        case MeshShape::Sphere:
+            return "sphere";
+        case MeshShape::Cone:
+            return "cone";
+        case MeshShape::Plane:
+            return "plane";
+        case MeshShape::Heightfield:
+            return "heightfield";
     }
     return "box";
 }
@@ -81,7 +87,9 @@ void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) {
     t.Field("cellSize", &MeshRenderer::cellSize);
 }
 
-const std::vector<MeshRenderer*>& MeshRenderer::all() { return Live().items(); }
+const std::vector<MeshRenderer*>& MeshRenderer::all() {
+    return Live().items();
+}
 
 MaterialDesc MeshRenderer::Material() const {
     MaterialDesc d;
@@ -103,19 +111,30 @@ MeshData MeshRenderer::BuildMesh(bool& shared) const {
     shared = true;
     const float radius = size.x * 0.5f;
     switch (shape) {
-        case MeshShape::Box: return meshes::Box(size);
-        case MeshShape::Cylinder: return meshes::Cylinder(radius, size.y, segments);
-        case MeshShape::Capsule: return meshes::Capsule(radius, size.y, segments, std::max(2, segments / 3));
-        case MeshShape::Sphere: return meshes::Sphere(radius, segments, std::max(3, segments * 2 / 3));
-        case MeshShape::Cone: return meshes::Cone(radius, size.y, segments);
-        case MeshShape::Plane: return meshes::Plane(size.x, size.z, std::max(1, segments / 24));
-        case MeshShape::Heightfield: break;
+        case MeshShape::Box:
+            return meshes::Box(size);
+        case MeshShape::Cylinder:
+            return meshes::Cylinder(radius, size.y, segments);
+        case MeshShape::Capsule:
+            return meshes::Capsule(radius, size.y, segments, std::max(2, segments / 3));
+        case MeshShape::Sphere:
+            return meshes::Sphere(radius, segments, std::max(3, segments * 2 / 3));
+        case MeshShape::Cone:
+            return meshes::Cone(radius, size.y, segments);
+        case MeshShape::Plane:
+            return meshes::Plane(size.x, size.z, std::max(1, segments / 24));
+        case MeshShape::Heightfield:
+            break;
     }
     return {};
 }
 
-void MeshRenderer::OnEnable() { Live().Add(this); }
-void MeshRenderer::OnDisable() { Live().Remove(this); }
+void MeshRenderer::OnEnable() {
+    Live().Add(this);
+}
+void MeshRenderer::OnDisable() {
+    Live().Remove(this);
+}
 
 void MeshRenderer::OnDestroy() {
     Live().Remove(this);

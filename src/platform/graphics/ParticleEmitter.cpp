@@ -36,9 +36,13 @@ void ParticleEmitter::Reflect(TypeBuilder<ParticleEmitter>& t) {
     t.Op("Clear", &ParticleEmitter::Clear);
 }
 
-const std::vector<ParticleEmitter*>& ParticleEmitter::all() { return Emitters().items(); }
+const std::vector<ParticleEmitter*>& ParticleEmitter::all() {
+    return Emitters().items();
+}
 
-void ParticleEmitter::OnEnable() { Emitters().Add(this); }
+void ParticleEmitter::OnEnable() {
+    Emitters().Add(this);
+}
 
 void ParticleEmitter::OnDisable() {
     Emitters().Remove(this);

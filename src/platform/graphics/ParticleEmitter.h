@@ -17,11 +17,11 @@ class ParticleEmitter : public Component {
     TB_COMPONENT_TYPE(ParticleEmitter)
 public:
     bool emitting = true;
-    float rate = 20.0f;      // particles per second while emitting
-    float lifetime = 1.5f;   // seconds
-    float speed = 2.0f;      // metres per second at birth
-    float spread = 25.0f;    // half-angle of the cone, degrees
-    float gravity = 0.0f;    // metres per second squared, downwards
+    float rate = 20.0f;     // particles per second while emitting
+    float lifetime = 1.5f;  // seconds
+    float speed = 2.0f;     // metres per second at birth
+    float spread = 25.0f;   // half-angle of the cone, degrees
+    float gravity = 0.0f;   // metres per second squared, downwards
     float startSize = 0.3f, endSize = 0.6f;
     Color startColor{1.0f, 1.0f, 1.0f, 1.0f};
     Color endColor{1.0f, 1.0f, 1.0f, 0.0f};

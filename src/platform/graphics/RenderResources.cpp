@@ -90,7 +90,8 @@ void RenderSystem::EnsureTarget(Camera& c) {
     if (t == TargetId::None) {
         t = m_renderer.CreateTarget(want);
         if (t == TargetId::None) {
-            Log::Write(fmt::format("Camera on {}: cannot make a {} x {} picture", c.gameObject().Path(), want.x, want.y));
+            Log::Write(
+                fmt::format("Camera on {}: cannot make a {} x {} picture", c.gameObject().Path(), want.x, want.y));
             c.SetEnabled(false);  // rather than retry every frame
             return;
         }

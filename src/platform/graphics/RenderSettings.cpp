@@ -4,6 +4,8 @@
 
 namespace tb {
 
-void RenderSettings::SetScreenSize(glm::ivec2 size) { s_screen = glm::max(size, glm::ivec2(1)); }
+void RenderSettings::SetScreenSize(glm::ivec2 size) {
+    s_screen = glm::max(size, glm::ivec2(1));
+}
 
 }  // namespace tb

@@ -38,7 +38,9 @@ RenderSystem::~RenderSystem() {
     if (g_current == this) g_current = m_previous;
 }
 
-RenderSystem* RenderSystem::Current() { return g_current; }
+RenderSystem* RenderSystem::Current() {
+    return g_current;
+}
 
 void RenderSystem::SetSurfaceSize(glm::ivec2 size) {
     m_surface = glm::max(size, glm::ivec2(1));
@@ -50,7 +52,9 @@ void RenderSystem::AddOverlayProvider(OverlayProvider* provider) {
         m_providers.push_back(provider);
 }
 
-void RenderSystem::RemoveOverlayProvider(OverlayProvider* provider) { std::erase(m_providers, provider); }
+void RenderSystem::RemoveOverlayProvider(OverlayProvider* provider) {
+    std::erase(m_providers, provider);
+}
 
 void RenderSystem::RequestScreenshot(std::filesystem::path file, std::function<void(bool)> done) {
     m_screenshots.push_back({std::move(file), std::move(done)});
@@ -74,7 +78,8 @@ void RenderSystem::Render() {
     });
     CollectItems();
     m_order = Camera::allCameras();
-    std::stable_sort(m_order.begin(), m_order.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(m_order.begin(), m_order.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     bool screenCleared = false;
     // The callbacks may switch cameras off; a camera that is no longer live is skipped.
     for (Camera* c : m_order) {
@@ -119,10 +124,18 @@ ViewDesc RenderSystem::ViewFor(Camera& camera) {
     v.target = camera.target(m_serial);
     v.viewport = camera.rendersToTexture() ? PixelRect{} : camera.PixelViewport(m_surface);
     switch (camera.clear) {
-        case CameraClear::Sky: v.clear = ClearMode::Sky; break;
-        case CameraClear::Color: v.clear = ClearMode::Color; break;
-        case CameraClear::Depth: v.clear = ClearMode::DepthOnly; break;
-        case CameraClear::Nothing: v.clear = ClearMode::Nothing; break;
+        case CameraClear::Sky:
+            v.clear = ClearMode::Sky;
+            break;
+        case CameraClear::Color:
+            v.clear = ClearMode::Color;
+            break;
+        case CameraClear::Depth:
+            v.clear = ClearMode::DepthOnly;
+            break;
+        case CameraClear::Nothing:
+            v.clear = ClearMode::Nothing;
+            break;
     }
     v.clearColor = camera.backgroundColor;
     v.shadows = camera.shadows;

@@ -20,19 +20,34 @@ bool Input::IsAxisName(std::string_view axis) {
 }
 
 bool Input::KeyFromName(std::string_view name, Key& key) {
-    if (name == "Q") key = Key::Q;
-    else if (name == "E") key = Key::E;
-    else if (name == "Space") key = Key::Space;
-    else if (name == "R") key = Key::R;
-    else return false;
+    if (name == "Q")
+        key = Key::Q;
+    else if (name == "E")
+        key = Key::E;
+    else if (name == "Space")
+        key = Key::Space;
+    else if (name == "R")
+        key = Key::R;
+    else
+        return false;
     return true;
 }
 
-float Input::GetAxis(std::string_view axis) { return g_input ? g_input->Axis(axis) : 0.0f; }
-bool Input::GetKey(Key key) { return g_input && g_input->Key(key); }
-bool Input::GetKeyDown(Key key) { return g_input && g_input->KeyDown(key); }
-bool Input::GetButton(std::string_view button) { return g_input && g_input->Button(button); }
-bool Input::GetButtonDown(std::string_view button) { return g_input && g_input->ButtonDown(button); }
+float Input::GetAxis(std::string_view axis) {
+    return g_input ? g_input->Axis(axis) : 0.0f;
+}
+bool Input::GetKey(Key key) {
+    return g_input && g_input->Key(key);
+}
+bool Input::GetKeyDown(Key key) {
+    return g_input && g_input->KeyDown(key);
+}
+bool Input::GetButton(std::string_view button) {
+    return g_input && g_input->Button(button);
+}
+bool Input::GetButtonDown(std::string_view button) {
+    return g_input && g_input->ButtonDown(button);
+}
 
 InputSystem::InputSystem(World& world) : m_world(world) {
     m_previous = g_input;
@@ -45,7 +60,9 @@ InputSystem::~InputSystem() {
     g_input = m_previous;
 }
 
-InputSystem* InputSystem::Current() { return g_input; }
+InputSystem* InputSystem::Current() {
+    return g_input;
+}
 
 void InputSystem::BeginFrame() {
     m_wasHeld = m_held;
@@ -62,7 +79,8 @@ void InputSystem::BeginFrame() {
         }
         m_axes[std::string(axis)] = std::isfinite(value) ? value : 0.0f;
     }
-    for (std::size_t i = 0; i < m_held.size(); ++i) m_held[i] = m_keyboard.keys[i] || m_touch.keys[i] || m_script.keys[i];
+    for (std::size_t i = 0; i < m_held.size(); ++i)
+        m_held[i] = m_keyboard.keys[i] || m_touch.keys[i] || m_script.keys[i];
     m_buttons.clear();
     for (const InputFeed* feed : {&m_keyboard, &m_touch})
         for (const auto& [name, down] : feed->buttons)

@@ -27,7 +27,7 @@ public:
 
 // A source of input; the input system combines every source once a frame.
 struct InputFeed {
-    std::map<std::string, float, std::less<>> axes;     // a missing axis reads 0
+    std::map<std::string, float, std::less<>> axes;  // a missing axis reads 0
     std::array<bool, static_cast<std::size_t>(Key::Count)> keys{};
     std::map<std::string, bool, std::less<>> buttons;
 };

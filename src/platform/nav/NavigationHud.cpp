@@ -73,7 +73,8 @@ void NavigationHud::PaintMarker(UiList& out, const NavMarker& m, float scale) co
     out.AddRect({p.x - s * 0.5f, p.y - s * 0.5f, s, s}, c);
     out.AddRect({p.x - s * 0.3f, p.y - s * 0.3f, s * 0.6f, s * 0.6f}, {c.r * 0.35f, c.g * 0.35f, c.b * 0.35f, 1.0f});
     if (!m.onScreen) {
-        UiText arrow{ArrowFor(m.direction), {p.x, p.y - s * 0.42f}, s * 0.8f, {1, 1, 1, 1}, FontStyle::Bold, TextAlign::Center};
+        UiText arrow{ArrowFor(m.direction), {p.x, p.y - s * 0.42f}, s * 0.8f,
+                     {1, 1, 1, 1},          FontStyle::Bold,        TextAlign::Center};
         out.AddText(arrow);
     }
     // Text goes on the side of the marker that faces the middle of the screen.
@@ -83,7 +84,8 @@ void NavigationHud::PaintMarker(UiList& out, const NavMarker& m, float scale) co
         out.AddText({m.target->label, {p.x, y}, s * 0.5f, {1, 1, 1, 1}, FontStyle::Regular, TextAlign::Center});
         y += s * 0.55f;
     }
-    out.AddText({DistanceText(m.distance), {p.x + 1.5f, y + 1.5f}, s * 0.62f, shade, FontStyle::Bold, TextAlign::Center});
+    out.AddText(
+        {DistanceText(m.distance), {p.x + 1.5f, y + 1.5f}, s * 0.62f, shade, FontStyle::Bold, TextAlign::Center});
     out.AddText({DistanceText(m.distance), {p.x, y}, s * 0.62f, {1, 1, 1, 1}, FontStyle::Bold, TextAlign::Center});
 }
 
@@ -108,8 +110,12 @@ void NavigationHud::Unregister() {
     m_registeredWith = 0;
 }
 
-void NavigationHud::OnDisable() { Unregister(); }
-void NavigationHud::OnDestroy() { Unregister(); }
+void NavigationHud::OnDisable() {
+    Unregister();
+}
+void NavigationHud::OnDestroy() {
+    Unregister();
+}
 
 TB_REGISTER_COMPONENT(NavigationHud)
 

@@ -18,9 +18,15 @@ void NavigationTarget::Reflect(TypeBuilder<NavigationTarget>& t) {
     t.Field("heightOffset", &NavigationTarget::heightOffset);
 }
 
-const std::vector<NavigationTarget*>& NavigationTarget::all() { return Live().items(); }
-void NavigationTarget::OnEnable() { Live().Add(this); }
-void NavigationTarget::OnDisable() { Live().Remove(this); }
+const std::vector<NavigationTarget*>& NavigationTarget::all() {
+    return Live().items();
+}
+void NavigationTarget::OnEnable() {
+    Live().Add(this);
+}
+void NavigationTarget::OnDisable() {
+    Live().Remove(this);
+}
 
 TB_REGISTER_COMPONENT(NavigationTarget)
 

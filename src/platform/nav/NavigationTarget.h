@@ -11,9 +11,9 @@ namespace tb {
 class NavigationTarget : public Component {
     TB_COMPONENT_TYPE(NavigationTarget)
 public:
-    std::string label;                       // shown above the distance when set
+    std::string label;  // shown above the distance when set
     Color color{1.0f, 0.78f, 0.15f, 1.0f};
-    float heightOffset = 2.0f;               // the marker floats this far above the object
+    float heightOffset = 2.0f;  // the marker floats this far above the object
 
     static void Reflect(TypeBuilder<NavigationTarget>& t);
     static const std::vector<NavigationTarget*>& all();

@@ -7,7 +7,7 @@ namespace tb {
 struct CharacterDesc {
     glm::vec3 position{0.0f};  // the capsule's centre
     float radius = 0.35f;
-    float height = 1.8f;  // including the caps
+    float height = 1.8f;       // including the caps
     float slopeLimit = 45.0f;  // degrees: steeper ground is a wall
     float stepOffset = 0.3f;
     float skinWidth = 0.02f;

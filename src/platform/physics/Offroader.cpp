@@ -21,8 +21,7 @@ Offroader BuildOffroader(PhysicsWorld& world, const OffroaderDesc& desc) {
     chassis.userId = desc.userId;
     car.chassis = world.CreateCollider(car.body, chassis);
     const float x[4] = {-desc.halfTrack, desc.halfTrack, -desc.halfTrack, desc.halfTrack};
-    const float z[4] = {desc.halfWheelbase, desc.halfWheelbase, -desc.halfWheelbase,
-                        -desc.halfWheelbase};
+    const float z[4] = {desc.halfWheelbase, desc.halfWheelbase, -desc.halfWheelbase, -desc.halfWheelbase};
     for (std::size_t i = 0; i < 4; ++i) {
         WheelParams p = desc.wheel;
         p.centre = glm::vec3(x[i], desc.wheelTop, z[i]);

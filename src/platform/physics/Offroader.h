@@ -10,7 +10,7 @@
 namespace tb {
 
 struct OffroaderDesc {
-    Pose pose;          // the body's pivot: chassis centre
+    Pose pose;  // the body's pivot: chassis centre
     int layer = 0;
     float mass = 1800.0f;
     glm::vec3 chassisSize{1.9f, 1.0f, 4.3f};

@@ -87,10 +87,9 @@ public:
     // Queries.
     void SetQueriesHitTriggers(bool hit);
     bool QueriesHitTriggers() const;
-    std::optional<RayHit> RayCast(const glm::vec3& origin, const glm::vec3& direction,
-                                  float maxDistance, const RayQuery& query = {}) const;
-    std::optional<RayHit> LineCast(const glm::vec3& from, const glm::vec3& to,
-                                   const RayQuery& query = {}) const;
+    std::optional<RayHit> RayCast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                  const RayQuery& query = {}) const;
+    std::optional<RayHit> LineCast(const glm::vec3& from, const glm::vec3& to, const RayQuery& query = {}) const;
 
     // Wheels (on dynamic bodies; updated inside every internal step in creation order).
     WheelId CreateWheel(BodyId body, const WheelParams& params);
@@ -114,8 +113,7 @@ public:
     void SetJointLinearLimit(JointId id, float limit);
     bool JointActive(JointId id) const;  // holds something right now
     // A rope-like limit: keeps the two anchors at most `length` apart (slack below).
-    JointId CreateDistanceLimit(BodyId a, const glm::vec3& anchorA, BodyId b,
-                                const glm::vec3& anchorB, float length);
+    JointId CreateDistanceLimit(BodyId a, const glm::vec3& anchorA, BodyId b, const glm::vec3& anchorB, float length);
 
     // Walking characters.
     CharacterId CreateCharacter(const CharacterDesc& desc);

@@ -25,8 +25,9 @@ Rope BuildRope(PhysicsWorld& world, const RopeDesc& desc) {
     const glm::vec3 span = desc.to - desc.from;
     const float length = glm::length(span);
     if (desc.rings < 2 || !(length > 0.0f) || !(desc.ringMass > 0.0f) || !(desc.ringRadius > 0.0f)) {
-        Log::Write("physics: BuildRope: needs 2+ rings, two different end points, a ring mass "
-                   "and radius above 0");
+        Log::Write(
+            "physics: BuildRope: needs 2+ rings, two different end points, a ring mass "
+            "and radius above 0");
         return rope;
     }
     rope.segmentLength = length / static_cast<float>(desc.rings);
@@ -49,13 +50,12 @@ Rope BuildRope(PhysicsWorld& world, const RopeDesc& desc) {
         rope.rings.push_back(ring);
     }
     for (std::size_t i = 0; i + 1 < rope.rings.size(); ++i) {
-        rope.links.push_back(world.CreateJoint(
-            BallJoint(rope.rings[i], rope.LastRingEnd(), rope.rings[i + 1], desc.solverIterations)));
+        rope.links.push_back(
+            world.CreateJoint(BallJoint(rope.rings[i], rope.LastRingEnd(), rope.rings[i + 1], desc.solverIterations)));
     }
     if (desc.limitStretch) {
-        rope.stretchLimit = world.CreateDistanceLimit(rope.rings.front(), rope.FirstRingEnd(),
-                                                      rope.rings.back(), rope.LastRingEnd(),
-                                                      length);
+        rope.stretchLimit = world.CreateDistanceLimit(rope.rings.front(), rope.FirstRingEnd(), rope.rings.back(),
+                                                      rope.LastRingEnd(), length);
     }
     return rope;
 }

@@ -10,7 +10,9 @@
 namespace tb {
 
 namespace {
-float Clamp1(float v) { return std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f; }
+float Clamp1(float v) {
+    return std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f;
+}
 }  // namespace
 
 float VehicleModel::ForwardSpeed(const PhysicsWorld& world) const {

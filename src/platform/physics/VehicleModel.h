@@ -19,12 +19,12 @@ struct Axle {
 };
 
 struct VehicleSettings {
-    float engineTorque = 5200.0f;   // N m at the wheels from rest, shared by the driven wheels
-    float topSpeed = 30.0f;         // m/s; drive torque fades to nothing there
-    float reverseTopSpeed = 8.0f;   // m/s
-    float maxSteerAngle = 32.0f;    // degrees at full steer
-    float maxBrakeTorque = 4000.0f; // N m per wheel
-    float downforce = 1.5f;         // N per (m/s)^2
+    float engineTorque = 5200.0f;    // N m at the wheels from rest, shared by the driven wheels
+    float topSpeed = 30.0f;          // m/s; drive torque fades to nothing there
+    float reverseTopSpeed = 8.0f;    // m/s
+    float maxSteerAngle = 32.0f;     // degrees at full steer
+    float maxBrakeTorque = 4000.0f;  // N m per wheel
+    float downforce = 1.5f;          // N per (m/s)^2
 };
 
 struct VehicleControls {

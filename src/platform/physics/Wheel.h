@@ -16,7 +16,7 @@ struct WheelParams {
     float damper = 4500.0f;
     // Where the suspension rests under the body's weight: 0 fully extended, 1 compressed.
     float targetPosition = 0.5f;
-    float forwardGrip = 1.0f;   // peak friction coefficient, times the ground's friction
+    float forwardGrip = 1.0f;  // peak friction coefficient, times the ground's friction
     float sidewaysGrip = 1.0f;
     float idealSlip = 0.12f;    // slip at which the tyre grips best
     float dampingRate = 0.25f;  // N m s: resistance to the wheel's own spin
@@ -44,10 +44,10 @@ struct WheelState {
     float angularVelocity = 0.0f;  // rad/s, positive rolls forwards
     bool grounded = false;
     WheelGroundHit hit;
-    float compression = 0.0f;    // metres of travel used
-    float forwardSlip = 0.0f;    // (w r - v) / |v|; -1 is a locked wheel
-    float sidewaysSlip = 0.0f;   // lateral speed / forward speed
-    Pose visualPose;             // world pose of the wheel's visual: spin and steer included
+    float compression = 0.0f;   // metres of travel used
+    float forwardSlip = 0.0f;   // (w r - v) / |v|; -1 is a locked wheel
+    float sidewaysSlip = 0.0f;  // lateral speed / forward speed
+    Pose visualPose;            // world pose of the wheel's visual: spin and steer included
 };
 
 }  // namespace tb

@@ -19,8 +19,7 @@ template <typename Rec, typename Id>
 Rec* FindOrLog(const Slots<Rec>& slots, Id id, std::string_view what, std::string_view op) {
     Rec* rec = slots.Find(static_cast<std::uint32_t>(id));
     if (rec == nullptr) {
-        Log::Write(fmt::format("physics: {}: unknown {} id {}", op, what,
-                               static_cast<std::uint32_t>(id)));
+        Log::Write(fmt::format("physics: {}: unknown {} id {}", op, what, static_cast<std::uint32_t>(id)));
     }
     return rec;
 }
@@ -114,7 +113,9 @@ void PhysicsWorld::SetProfiling(bool enabled) {
     btSetCustomLeaveProfileZoneFunc(enabled ? LeaveZone : bulletLeave);
 }
 
-PhysicsWorld::StepTimes PhysicsWorld::LastStepTimes() const { return m_impl->lastTimes; }
+PhysicsWorld::StepTimes PhysicsWorld::LastStepTimes() const {
+    return m_impl->lastTimes;
+}
 
 void PhysicsWorld::Step() {
     auto& w = *m_impl;
@@ -136,12 +137,13 @@ void PhysicsWorld::Step() {
     if (w.profiling) {
         w.lastTimes.stepSimulation = std::chrono::duration<double>(end - start).count();
         w.lastTimes.actions = g_zones.actions;
-        w.lastTimes.step =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        w.lastTimes.step = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     }
 }
 
-std::uint64_t PhysicsWorld::StepCount() const { return m_impl->stepCount; }
+std::uint64_t PhysicsWorld::StepCount() const {
+    return m_impl->stepCount;
+}
 
 void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
     m_impl->world.setGravity(detail::ToBt(gravity));
@@ -152,7 +154,9 @@ void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
     }
 }
 
-glm::vec3 PhysicsWorld::Gravity() const { return detail::ToGlm(m_impl->world.getGravity()); }
+glm::vec3 PhysicsWorld::Gravity() const {
+    return detail::ToGlm(m_impl->world.getGravity());
+}
 
 static bool ValidLayer(int layer, std::string_view op) {
     if (layer >= 0 && layer < kLayerCount) {
@@ -192,8 +196,12 @@ const std::vector<CollisionEvent>& PhysicsWorld::CollisionEvents() const {
     return m_impl->collisionEvents;
 }
 
-void PhysicsWorld::SetQueriesHitTriggers(bool hit) { m_impl->queriesHitTriggers = hit; }
-bool PhysicsWorld::QueriesHitTriggers() const { return m_impl->queriesHitTriggers; }
+void PhysicsWorld::SetQueriesHitTriggers(bool hit) {
+    m_impl->queriesHitTriggers = hit;
+}
+bool PhysicsWorld::QueriesHitTriggers() const {
+    return m_impl->queriesHitTriggers;
+}
 
 void PhysicsWorld::SetWheelSubsteps(int substeps) {
     m_impl->wheelSubsteps = substeps < 1 ? 1 : (substeps > 32 ? 32 : substeps);

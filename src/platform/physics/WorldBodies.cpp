@@ -135,8 +135,8 @@ void WorldImpl::ConfigureRigid(BodyRec& body, const btTransform& pivot) {
         }
     }
     rigid.setMassProps(mass, inertia);
-    int flags = rigid.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT |
-                                              btCollisionObject::CF_KINEMATIC_OBJECT);
+    int flags =
+        rigid.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
     if (!dynamic) {
         flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     }
@@ -164,8 +164,7 @@ using detail::BodyRec;
 BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
     auto& w = *m_impl;
     if (!std::isfinite(desc.mass) || (desc.type == BodyType::Dynamic && desc.mass <= 0.0f)) {
-        Log::Write(fmt::format("physics: CreateBody: a dynamic body needs a mass above 0, got {}",
-                               desc.mass));
+        Log::Write(fmt::format("physics: CreateBody: a dynamic body needs a mass above 0, got {}", desc.mass));
         return BodyId::None;
     }
     auto rec = std::make_unique<BodyRec>();
@@ -238,8 +237,7 @@ void PhysicsWorld::SetPose(BodyId id, const Pose& pose) {
         return;
     }
     const btTransform com =
-        detail::ToBt(clean) * btTransform(btQuaternion::getIdentity(),
-                                          detail::ToBt(body->desc.centreOfMass));
+        detail::ToBt(clean) * btTransform(btQuaternion::getIdentity(), detail::ToBt(body->desc.centreOfMass));
     body->rigid->setWorldTransform(com);
     if (body->desc.type == BodyType::Dynamic) {
         body->rigid->setInterpolationWorldTransform(com);
@@ -320,8 +318,8 @@ void PhysicsWorld::SetMass(BodyId id, float mass) {
         return;
     }
     if (!(mass > 0.0f) || !std::isfinite(mass)) {
-        Log::Write(fmt::format("physics: SetMass: body {} needs a mass above 0, got {}",
-                               static_cast<std::uint32_t>(id), mass));
+        Log::Write(fmt::format("physics: SetMass: body {} needs a mass above 0, got {}", static_cast<std::uint32_t>(id),
+                               mass));
         return;
     }
     body->desc.mass = mass;

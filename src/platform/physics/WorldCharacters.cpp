@@ -19,8 +19,7 @@ constexpr int kSlideIterations = 4;
 
 class SweepFilter : public btCollisionWorld::ClosestConvexResultCallback {
 public:
-    SweepFilter(const btCollisionObject* self, std::uint32_t mask, const btVector3& from,
-                const btVector3& to)
+    SweepFilter(const btCollisionObject* self, std::uint32_t mask, const btVector3& from, const btVector3& to)
         : ClosestConvexResultCallback(from, to), m_self(self), m_mask(mask), m_dir(to - from) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -30,9 +29,9 @@ public:
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool worldNormal) override {
-        const btVector3 normal =
-            worldNormal ? r.m_hitNormalLocal
-                        : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const btVector3 normal = worldNormal
+                                     ? r.m_hitNormalLocal
+                                     : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (normal.dot(m_dir) >= 0.0f) {
             return 1.0f;  // touching something we move away from
         }
@@ -56,7 +55,8 @@ struct Sweep {
 class Mover {
 public:
     Mover(WorldImpl& world, CharacterRec& rec)
-        : m_world(world), m_rec(rec),
+        : m_world(world),
+          m_rec(rec),
           m_self(world.bodies.Find(static_cast<std::uint32_t>(rec.body))->rigid.get()),
           m_mask(world.layerRows[rec.desc.layer]),
           m_minUp(std::cos(glm::radians(rec.desc.slopeLimit))) {}
@@ -69,8 +69,7 @@ public:
         }
         const btVector3 to = from + delta;
         SweepFilter cb(m_self, m_mask, from, to);
-        m_world.world.convexSweepTest(m_rec.sweepShape.get(),
-                                      btTransform(btQuaternion::getIdentity(), from),
+        m_world.world.convexSweepTest(m_rec.sweepShape.get(), btTransform(btQuaternion::getIdentity(), from),
                                       btTransform(btQuaternion::getIdentity(), to), cb);
         if (!cb.hasHit()) {
             s.travel = length;
@@ -150,8 +149,9 @@ CharacterId PhysicsWorld::CreateCharacter(const CharacterDesc& desc) {
     if (!(desc.radius > 0.0f) || !(desc.height >= 2.0f * desc.radius) ||
         !(desc.slopeLimit > 0.0f && desc.slopeLimit <= 90.0f) || !(desc.stepOffset >= 0.0f) ||
         !(desc.skinWidth >= 0.0f) || desc.layer < 0 || desc.layer >= kLayerCount) {
-        Log::Write("physics: CreateCharacter: needs radius > 0, height >= 2 radius, slope limit "
-                   "in (0, 90], step offset and skin >= 0, layer 0..31");
+        Log::Write(
+            "physics: CreateCharacter: needs radius > 0, height >= 2 radius, slope limit "
+            "in (0, 90], step offset and skin >= 0, layer 0..31");
         return CharacterId::None;
     }
     BodyDesc body;
@@ -189,10 +189,11 @@ void PhysicsWorld::MoveCharacter(CharacterId id, const glm::vec3& displacement) 
     if (rec == nullptr || !BodyExists(rec->body)) {
         return;
     }
-    if (!std::isfinite(displacement.x) || !std::isfinite(displacement.y) ||
-        !std::isfinite(displacement.z)) {
-        Log::Write(fmt::format("physics: MoveCharacter: character {} got a displacement that is "
-                               "not finite", static_cast<std::uint32_t>(id)));
+    if (!std::isfinite(displacement.x) || !std::isfinite(displacement.y) || !std::isfinite(displacement.z)) {
+        Log::Write(
+            fmt::format("physics: MoveCharacter: character {} got a displacement that is "
+                        "not finite",
+                        static_cast<std::uint32_t>(id)));
         return;
     }
     detail::Mover mover(*m_impl, *rec);
@@ -209,8 +210,7 @@ void PhysicsWorld::MoveCharacter(CharacterId id, const glm::vec3& displacement) 
     }
     const btVector3 flat(displacement.x, 0.0f, displacement.z);
     // Up: a jump, or the step offset so that kerbs and small steps are walked over.
-    const float lift = std::max(vertical, 0.0f) +
-                       (wasGrounded && flat.length2() > 0.0f ? d.stepOffset : 0.0f);
+    const float lift = std::max(vertical, 0.0f) + (wasGrounded && flat.length2() > 0.0f ? d.stepOffset : 0.0f);
     const detail::Sweep up = mover.Cast(pos, btVector3(0, lift, 0));
     pos.setY(pos.y() + up.travel);
     s.hitAbove = up.hit && vertical > 0.0f;

@@ -11,7 +11,9 @@ namespace detail {
 
 namespace {
 
-bool Positive(float v) { return std::isfinite(v) && v > 0.0f; }
+bool Positive(float v) {
+    return std::isfinite(v) && v > 0.0f;
+}
 
 bool AdjustEdges(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int partId0, int index0,
                  const btCollisionObjectWrapper* w1, int partId1, int index1) {
@@ -46,15 +48,14 @@ std::string BuildMesh(ColliderRec& rec, const MeshShape& mesh) {
 
 std::string BuildHeightfield(ColliderRec& rec, const HeightfieldShape& hf) {
     if (hf.heights == nullptr || hf.width < 2 || hf.depth < 2) {
-        return fmt::format("a heightfield needs data and at least 2 x 2 samples, got {} x {}",
-                           hf.width, hf.depth);
+        return fmt::format("a heightfield needs data and at least 2 x 2 samples, got {} x {}", hf.width, hf.depth);
     }
     if (!Positive(hf.spacing.x) || !Positive(hf.spacing.y) || !(hf.maxHeight >= hf.minHeight)) {
         return "a heightfield needs positive spacing and maxHeight >= minHeight";
     }
     // Edges split (x, z)-(x+1, z+1), matching our terrain mesh.
-    auto shape = std::make_unique<btHeightfieldTerrainShape>(
-        hf.width, hf.depth, hf.heights, hf.minHeight, hf.maxHeight, 1, true);
+    auto shape = std::make_unique<btHeightfieldTerrainShape>(hf.width, hf.depth, hf.heights, hf.minHeight, hf.maxHeight,
+                                                             1, true);
     shape->setLocalScaling(btVector3(hf.spacing.x, 1.0f, hf.spacing.y));
     rec.edgeInfo = std::make_unique<btTriangleInfoMap>();
     btGenerateInternalEdgeInfo(shape.get(), rec.edgeInfo.get());
@@ -79,8 +80,7 @@ std::string BuildPrimitive(ColliderRec& rec) {
         }
         rec.shape = std::make_unique<btSphereShape>(sphere->radius);
     } else if (const auto* cap = std::get_if<CapsuleShape>(&shape)) {
-        if (!Positive(cap->radius) || !std::isfinite(cap->height) || cap->axis < 0 ||
-            cap->axis > 2) {
+        if (!Positive(cap->radius) || !std::isfinite(cap->height) || cap->axis < 0 || cap->axis > 2) {
             return "a capsule needs a positive radius, a finite height and an axis 0..2";
         }
         // Our height includes the caps; Bullet's is the straight part only.
@@ -109,8 +109,7 @@ bool WorldImpl::BuildShape(ColliderRec& rec) {
         error = BuildPrimitive(rec);
     }
     if (!error.empty()) {
-        Log::Write(fmt::format("physics: CreateCollider on body {}: {}",
-                               static_cast<std::uint32_t>(rec.body), error));
+        Log::Write(fmt::format("physics: CreateCollider on body {}: {}", static_cast<std::uint32_t>(rec.body), error));
         return false;
     }
     if (rec.edgeInfo) {
@@ -128,15 +127,13 @@ void WorldImpl::MakeStandalone(ColliderRec& c) {
     } else {
         c.object = std::make_unique<btCollisionObject>();
         if (c.edgeInfo) {
-            c.object->setCollisionFlags(c.object->getCollisionFlags() |
-                                        btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+            c.object->setCollisionFlags(c.object->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
         }
     }
     c.object->setCollisionShape(c.shape.get());
     c.object->setFriction(c.desc.friction);
     c.object->setRestitution(c.desc.restitution);
-    c.object->setUserIndex(
-        static_cast<int>(c.desc.trigger ? ObjectKind::Trigger : ObjectKind::StaticCollider));
+    c.object->setUserIndex(static_cast<int>(c.desc.trigger ? ObjectKind::Trigger : ObjectKind::StaticCollider));
     c.object->setUserIndex2(static_cast<int>(c.id));
 }
 
@@ -150,8 +147,7 @@ void WorldImpl::AddStandalone(ColliderRec& c) {
         return;
     }
     const std::uint32_t group = 1u << c.desc.layer;
-    world.addCollisionObject(c.object.get(), static_cast<int>(group),
-                             static_cast<int>(layerRows[c.desc.layer]));
+    world.addCollisionObject(c.object.get(), static_cast<int>(group), static_cast<int>(layerRows[c.desc.layer]));
     c.inWorld = true;
 }
 
@@ -190,8 +186,7 @@ void WorldImpl::RefreshFilters() {
     }
     for (const auto& c : colliders.items) {
         if (c && c->inWorld) {
-            refresh(c->object.get(), static_cast<int>(1u << c->desc.layer),
-                    static_cast<int>(layerRows[c->desc.layer]));
+            refresh(c->object.get(), static_cast<int>(1u << c->desc.layer), static_cast<int>(layerRows[c->desc.layer]));
         }
     }
 }
@@ -213,8 +208,7 @@ ColliderId WorldImpl::ColliderOf(const btCollisionObject* object, int childIndex
         return ColliderId::None;
     }
     const auto index = static_cast<std::size_t>(childIndex);
-    return childIndex >= 0 && index < body->children.size() ? body->children[index]
-                                                            : body->children[0];
+    return childIndex >= 0 && index < body->children.size() ? body->children[index] : body->children[0];
 }
 
 // Triggers never pair with static geometry or with each other: a trigger against terrain
@@ -257,12 +251,13 @@ ColliderId PhysicsWorld::CreateCollider(BodyId bodyId, const ColliderDesc& desc)
                                static_cast<std::uint32_t>(bodyId), desc.layer));
         return ColliderId::None;
     }
-    const bool concave = std::holds_alternative<MeshShape>(desc.shape) ||
-                         std::holds_alternative<HeightfieldShape>(desc.shape);
+    const bool concave =
+        std::holds_alternative<MeshShape>(desc.shape) || std::holds_alternative<HeightfieldShape>(desc.shape);
     if (concave && (body->desc.type != BodyType::Static || desc.trigger)) {
-        Log::Write(fmt::format("physics: CreateCollider on body {}: mesh and heightfield "
-                               "colliders must be solid and on a static body",
-                               static_cast<std::uint32_t>(bodyId)));
+        Log::Write(
+            fmt::format("physics: CreateCollider on body {}: mesh and heightfield "
+                        "colliders must be solid and on a static body",
+                        static_cast<std::uint32_t>(bodyId)));
         return ColliderId::None;
     }
     auto rec = std::make_unique<ColliderRec>();
@@ -333,8 +328,10 @@ void PhysicsWorld::SetColliderLayer(ColliderId id, int layer) {
         return;
     }
     if (layer < 0 || layer >= kLayerCount) {
-        Log::Write(fmt::format("physics: SetColliderLayer: layer {} of collider {} is outside "
-                               "0..31", layer, static_cast<std::uint32_t>(id)));
+        Log::Write(
+            fmt::format("physics: SetColliderLayer: layer {} of collider {} is outside "
+                        "0..31",
+                        layer, static_cast<std::uint32_t>(id)));
         return;
     }
     c->desc.layer = layer;

@@ -29,8 +29,7 @@ void ForTouchingPoints(const btPersistentManifold& m, Fn&& fn) {
 
 }  // namespace
 
-TriggerEvent WorldImpl::MakeTriggerEvent(TriggerPhase phase, ColliderId trigger,
-                                         ColliderId other) const {
+TriggerEvent WorldImpl::MakeTriggerEvent(TriggerPhase phase, ColliderId trigger, ColliderId other) const {
     TriggerEvent e;
     e.phase = phase;
     e.trigger = trigger;
@@ -72,8 +71,8 @@ void WorldImpl::ComputeTriggerEvents() {
         }
         const ColliderId trigger = ColliderOf(trigger0 ? m.getBody0() : m.getBody1(), -1);
         ForTouchingPoints(m, [&](const btManifoldPoint& pt) {
-            const ColliderId other = trigger0 ? ColliderOf(m.getBody1(), pt.m_index1)
-                                              : ColliderOf(m.getBody0(), pt.m_index0);
+            const ColliderId other =
+                trigger0 ? ColliderOf(m.getBody1(), pt.m_index1) : ColliderOf(m.getBody0(), pt.m_index0);
             if (other != ColliderId::None) {
                 current.emplace_back(trigger, other);
             }
@@ -94,8 +93,7 @@ void WorldImpl::ComputeTriggerEvents() {
             phases.emplace_back(p, TriggerPhase::Exit);
         }
     }
-    std::sort(phases.begin(), phases.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(phases.begin(), phases.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [pair, phase] : phases) {
         triggerEvents.push_back(MakeTriggerEvent(phase, pair.first, pair.second));
     }
@@ -107,8 +105,7 @@ void WorldImpl::ComputeCollisionEvents() {
     const int count = dispatcher.getNumManifolds();
     for (int i = 0; i < count; ++i) {
         const btPersistentManifold& m = *dispatcher.getManifoldByIndexInternal(i);
-        if (KindOf(m.getBody0()) == ObjectKind::Trigger ||
-            KindOf(m.getBody1()) == ObjectKind::Trigger) {
+        if (KindOf(m.getBody0()) == ObjectKind::Trigger || KindOf(m.getBody1()) == ObjectKind::Trigger) {
             continue;
         }
         ForTouchingPoints(m, [&](const btManifoldPoint& pt) {
@@ -125,8 +122,7 @@ void WorldImpl::ComputeCollisionEvents() {
             current.push_back({{a, b}, pt.getPositionWorldOnB(), normal});
         });
     }
-    std::stable_sort(current.begin(), current.end(),
-                     [](const Touch& x, const Touch& y) { return x.pair < y.pair; });
+    std::stable_sort(current.begin(), current.end(), [](const Touch& x, const Touch& y) { return x.pair < y.pair; });
     collisionEvents.clear();
     std::vector<Pair> pairs;
     for (const Touch& t : current) {

@@ -19,9 +19,15 @@ namespace {
 // Bullet's convention: lo == hi locked, lo < hi limited, lo > hi free.
 void SetMotion(btGeneric6DofSpring2Constraint& c, int axis, JointMotion motion, float limit) {
     switch (motion) {
-        case JointMotion::Locked: c.setLimit(axis, 0.0f, 0.0f); break;
-        case JointMotion::Limited: c.setLimit(axis, -limit, limit); break;
-        case JointMotion::Free: c.setLimit(axis, 1.0f, -1.0f); break;
+        case JointMotion::Locked:
+            c.setLimit(axis, 0.0f, 0.0f);
+            break;
+        case JointMotion::Limited:
+            c.setLimit(axis, -limit, limit);
+            break;
+        case JointMotion::Free:
+            c.setLimit(axis, 1.0f, -1.0f);
+            break;
     }
 }
 
@@ -129,10 +135,8 @@ std::string CheckJoint(const detail::WorldImpl& w, const JointDesc& d) {
     if (body == nullptr || body->desc.type == BodyType::Static) {
         return fmt::format("body {} is not a moving body", static_cast<std::uint32_t>(d.body));
     }
-    if (d.connectedBody != BodyId::None &&
-        w.bodies.Find(static_cast<std::uint32_t>(d.connectedBody)) == nullptr) {
-        return fmt::format("connected body {} does not exist",
-                           static_cast<std::uint32_t>(d.connectedBody));
+    if (d.connectedBody != BodyId::None && w.bodies.Find(static_cast<std::uint32_t>(d.connectedBody)) == nullptr) {
+        return fmt::format("connected body {} does not exist", static_cast<std::uint32_t>(d.connectedBody));
     }
     if (d.connectedBody == d.body) {
         return "a joint cannot connect a body to itself";
@@ -160,15 +164,15 @@ JointId PhysicsWorld::CreateJoint(const JointDesc& desc) {
     return joint.id;
 }
 
-JointId PhysicsWorld::CreateDistanceLimit(BodyId a, const glm::vec3& anchorA, BodyId b,
-                                          const glm::vec3& anchorB, float length) {
+JointId PhysicsWorld::CreateDistanceLimit(BodyId a, const glm::vec3& anchorA, BodyId b, const glm::vec3& anchorB,
+                                          float length) {
     auto& w = *m_impl;
     detail::BodyRec* ra = w.Body(a, "CreateDistanceLimit");
     detail::BodyRec* rb = w.Body(b, "CreateDistanceLimit");
-    if (ra == nullptr || rb == nullptr || !ra->rigid || !rb->rigid || a == b ||
-        !(length > 0.0f)) {
-        Log::Write("physics: CreateDistanceLimit: needs two different moving bodies and a "
-                   "length above 0");
+    if (ra == nullptr || rb == nullptr || !ra->rigid || !rb->rigid || a == b || !(length > 0.0f)) {
+        Log::Write(
+            "physics: CreateDistanceLimit: needs two different moving bodies and a "
+            "length above 0");
         return JointId::None;
     }
     auto rec = std::make_unique<JointRec>();
@@ -176,9 +180,9 @@ JointId PhysicsWorld::CreateDistanceLimit(BodyId a, const glm::vec3& anchorA, Bo
     rec->desc.body = a;
     rec->desc.connectedBody = b;
     rec->desc.anchor = anchorA;
-    rec->distance = std::make_unique<detail::DistanceLimit>(
-        *ra->rigid, detail::ToBt(anchorA - ra->desc.centreOfMass), *rb->rigid,
-        detail::ToBt(anchorB - rb->desc.centreOfMass), length);
+    rec->distance =
+        std::make_unique<detail::DistanceLimit>(*ra->rigid, detail::ToBt(anchorA - ra->desc.centreOfMass), *rb->rigid,
+                                                detail::ToBt(anchorB - rb->desc.centreOfMass), length);
     const JointId id = rec->id;
     w.joints.items.push_back(std::move(rec));
     w.RestoreJointsOf(a);
@@ -206,13 +210,15 @@ void PhysicsWorld::SetJointConnectedBody(JointId id, BodyId connected) {
     JointDesc desc = joint->desc;
     desc.connectedBody = connected;
     if (const std::string error = CheckJoint(*m_impl, desc); !error.empty()) {
-        Log::Write(fmt::format("physics: SetJointConnectedBody on joint {}: {}",
-                               static_cast<std::uint32_t>(id), error));
+        Log::Write(
+            fmt::format("physics: SetJointConnectedBody on joint {}: {}", static_cast<std::uint32_t>(id), error));
         return;
     }
     if (joint->distance && connected != BodyId::None) {
-        Log::Write(fmt::format("physics: SetJointConnectedBody: joint {} is a distance limit, "
-                               "which can only be released", static_cast<std::uint32_t>(id)));
+        Log::Write(
+            fmt::format("physics: SetJointConnectedBody: joint {} is a distance limit, "
+                        "which can only be released",
+                        static_cast<std::uint32_t>(id)));
         return;
     }
     joint->desc.connectedBody = connected;
@@ -237,8 +243,8 @@ void PhysicsWorld::SetJointLinearMotion(JointId id, int axis, JointMotion motion
         return;
     }
     if (axis < 0 || axis > 2) {
-        Log::Write(fmt::format("physics: SetJointLinearMotion: axis {} of joint {} is not 0..2",
-                               axis, static_cast<std::uint32_t>(id)));
+        Log::Write(fmt::format("physics: SetJointLinearMotion: axis {} of joint {} is not 0..2", axis,
+                               static_cast<std::uint32_t>(id)));
         return;
     }
     joint->desc.linear[static_cast<std::size_t>(axis)] = motion;

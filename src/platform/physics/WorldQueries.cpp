@@ -8,13 +8,14 @@
 
 namespace tb {
 
-std::optional<RayHit> PhysicsWorld::RayCast(const glm::vec3& origin, const glm::vec3& direction,
-                                            float maxDistance, const RayQuery& query) const {
+std::optional<RayHit> PhysicsWorld::RayCast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                            const RayQuery& query) const {
     const float length = glm::length(direction);
-    if (!(length > 1e-9f) || !std::isfinite(length) || std::isnan(maxDistance) ||
-        maxDistance < 0.0f) {
-        Log::Write(fmt::format("physics: RayCast: needs a non-zero direction and a max distance "
-                               ">= 0 (got length {}, max {})", length, maxDistance));
+    if (!(length > 1e-9f) || !std::isfinite(length) || std::isnan(maxDistance) || maxDistance < 0.0f) {
+        Log::Write(
+            fmt::format("physics: RayCast: needs a non-zero direction and a max distance "
+                        ">= 0 (got length {}, max {})",
+                        length, maxDistance));
         return std::nullopt;
     }
     // An endless ray is clipped: Bullet needs an end point.
@@ -22,12 +23,10 @@ std::optional<RayHit> PhysicsWorld::RayCast(const glm::vec3& origin, const glm::
     return LineCast(origin, origin + direction / length * reach, query);
 }
 
-std::optional<RayHit> PhysicsWorld::LineCast(const glm::vec3& from, const glm::vec3& to,
-                                             const RayQuery& query) const {
+std::optional<RayHit> PhysicsWorld::LineCast(const glm::vec3& from, const glm::vec3& to, const RayQuery& query) const {
     const auto& w = *m_impl;
-    const bool triggers = query.triggers == QueryTriggers::UseGlobal
-                              ? w.queriesHitTriggers
-                              : query.triggers == QueryTriggers::Collide;
+    const bool triggers =
+        query.triggers == QueryTriggers::UseGlobal ? w.queriesHitTriggers : query.triggers == QueryTriggers::Collide;
     const btVector3 a = detail::ToBt(from);
     const btVector3 b = detail::ToBt(to);
     detail::RayFilter ray(w, a, b, query.layerMask, triggers, query.ignoreBody);

@@ -14,8 +14,8 @@ std::string CheckWheel(const WheelParams& p) {
     if (!(p.radius > 0.0f) || !(p.mass > 0.0f) || !finite(p.radius) || !finite(p.mass)) {
         return "radius and mass must be above 0";
     }
-    if (!(p.suspensionDistance >= 0.0f) || !(p.spring >= 0.0f) || !(p.damper >= 0.0f) ||
-        !(p.dampingRate >= 0.0f) || !(p.idealSlip > 0.0f)) {
+    if (!(p.suspensionDistance >= 0.0f) || !(p.spring >= 0.0f) || !(p.damper >= 0.0f) || !(p.dampingRate >= 0.0f) ||
+        !(p.idealSlip > 0.0f)) {
         return "suspension distance, spring, damper and damping rate must be >= 0 and the "
                "ideal slip above 0";
     }
@@ -36,13 +36,11 @@ WheelId PhysicsWorld::CreateWheel(BodyId bodyId, const WheelParams& params) {
         return WheelId::None;
     }
     if (body->desc.type != BodyType::Dynamic) {
-        Log::Write(fmt::format("physics: CreateWheel: body {} is not dynamic",
-                               static_cast<std::uint32_t>(bodyId)));
+        Log::Write(fmt::format("physics: CreateWheel: body {} is not dynamic", static_cast<std::uint32_t>(bodyId)));
         return WheelId::None;
     }
     if (const std::string error = CheckWheel(params); !error.empty()) {
-        Log::Write(fmt::format("physics: CreateWheel on body {}: {}",
-                               static_cast<std::uint32_t>(bodyId), error));
+        Log::Write(fmt::format("physics: CreateWheel on body {}: {}", static_cast<std::uint32_t>(bodyId), error));
         return WheelId::None;
     }
     auto rec = std::make_unique<WheelRec>();
@@ -91,8 +89,7 @@ void PhysicsWorld::SetWheelParams(WheelId id, const WheelParams& params) {
         return;
     }
     if (const std::string error = CheckWheel(params); !error.empty()) {
-        Log::Write(fmt::format("physics: SetWheelParams on wheel {}: {}",
-                               static_cast<std::uint32_t>(id), error));
+        Log::Write(fmt::format("physics: SetWheelParams on wheel {}: {}", static_cast<std::uint32_t>(id), error));
         return;
     }
     wheel->params = params;
@@ -116,10 +113,11 @@ void PhysicsWorld::SetWheelInputs(WheelId id, const WheelInputs& inputs) {
     if (wheel == nullptr) {
         return;
     }
-    if (!std::isfinite(inputs.motorTorque) || !std::isfinite(inputs.brakeTorque) ||
-        !std::isfinite(inputs.steerAngle)) {
-        Log::Write(fmt::format("physics: SetWheelInputs: wheel {} got a value that is not "
-                               "finite", static_cast<std::uint32_t>(id)));
+    if (!std::isfinite(inputs.motorTorque) || !std::isfinite(inputs.brakeTorque) || !std::isfinite(inputs.steerAngle)) {
+        Log::Write(
+            fmt::format("physics: SetWheelInputs: wheel {} got a value that is not "
+                        "finite",
+                        static_cast<std::uint32_t>(id)));
         return;
     }
     wheel->inputs = inputs;

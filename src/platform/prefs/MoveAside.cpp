@@ -37,9 +37,9 @@ struct Copy {
 
 // Earlier copies of `file`, newest first.
 std::vector<Copy> ListCopies(const fs::path& file) {
-    const std::regex pattern(std::regex_replace(file.filename().string(),
-                                                std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)") +
-                             R"(\.damaged-(\d{8}T\d{6}Z)(?:-(\d+))?)");
+    const std::regex pattern(
+        std::regex_replace(file.filename().string(), std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)") +
+        R"(\.damaged-(\d{8}T\d{6}Z)(?:-(\d+))?)");
     std::vector<Copy> copies;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(file.parent_path(), ec)) {
@@ -49,9 +49,8 @@ std::vector<Copy> ListCopies(const fs::path& file) {
         long counter = m[2].matched ? std::strtol(m[2].str().c_str(), nullptr, 10) : 1;
         copies.push_back({m[1].str(), counter, entry.path()});
     }
-    std::sort(copies.begin(), copies.end(), [](const Copy& a, const Copy& b) {
-        return std::tie(a.stamp, a.counter) > std::tie(b.stamp, b.counter);
-    });
+    std::sort(copies.begin(), copies.end(),
+              [](const Copy& a, const Copy& b) { return std::tie(a.stamp, a.counter) > std::tie(b.stamp, b.counter); });
     return copies;
 }
 
@@ -63,8 +62,7 @@ fs::path FreeCopyName(const fs::path& file, const std::vector<Copy>& copies) {
     long counter = 0;
     for (const Copy& c : copies)
         if (c.stamp == stamp) counter = std::max(counter, c.counter);
-    fs::path candidate =
-        file.parent_path() / (counter == 0 ? base : base + "-" + std::to_string(counter + 1));
+    fs::path candidate = file.parent_path() / (counter == 0 ? base : base + "-" + std::to_string(counter + 1));
     for (long n = counter + 2; AnyExists(candidate); ++n)
         candidate = file.parent_path() / (base + "-" + std::to_string(n));
     return candidate;
@@ -90,8 +88,7 @@ MoveAsideResult MoveAside(const fs::path& file, int keepCopies) {
     for (const char* side : kSqliteSideSuffixes) {
         fs::path from = WithSuffix(file, side);
         std::error_code ec;
-        if (fs::exists(fs::symlink_status(from, ec)))
-            fs::rename(from, WithSuffix(result.copy, side), ec);
+        if (fs::exists(fs::symlink_status(from, ec))) fs::rename(from, WithSuffix(result.copy, side), ec);
     }
     std::vector<Copy> copies = ListCopies(file);
     for (std::size_t i = static_cast<std::size_t>(std::max(keepCopies, 0)); i < copies.size(); ++i)

@@ -48,8 +48,7 @@ Attempt Verdict(Health health, std::string reason) {
 }
 
 Attempt FailFrom(const sqlite::Database& db) {
-    return Verdict(sqlite::IsDamage(db.LastCode()) ? Health::Damaged : Health::Unavailable,
-                   db.LastError());
+    return Verdict(sqlite::IsDamage(db.LastCode()) ? Health::Damaged : Health::Unavailable, db.LastError());
 }
 
 // Ours, Fresh (an empty file we may take over) or Damaged with the reason it is not ours.
@@ -63,8 +62,7 @@ Attempt Identify(sqlite::Database& db) {
                     columns) != SQLITE_OK)
         return FailFrom(db);
     if (appId == 0 && version == 0 && objects == 0) return Verdict(Health::Fresh, "");
-    if (appId != kApplicationId)
-        return Verdict(Health::Damaged, "it is another application's database");
+    if (appId != kApplicationId) return Verdict(Health::Damaged, "it is another application's database");
     if (version != kFormatVersion)
         return Verdict(Health::Damaged, "it has unknown format version " + std::to_string(version));
     if (columns != 3) return Verdict(Health::Damaged, "its prefs table is not the expected one");
@@ -92,16 +90,14 @@ bool ReadRow(const sqlite::Statement& row, PrefValue& value) {
     int type = row.ColumnType(2);
     if (kind == kIntKind && type == SQLITE_INTEGER) {
         std::int64_t v = row.ColumnInt(2);
-        if (v < std::numeric_limits<std::int32_t>::min() ||
-            v > std::numeric_limits<std::int32_t>::max())
-            return false;
+        if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) return false;
         value = {PrefKind::Int, static_cast<std::int32_t>(v), 0.0f};
         return true;
     }
     bool number = type == SQLITE_FLOAT || type == SQLITE_INTEGER || type == SQLITE_NULL;
     if (kind == kFloatKind && number) {
-        float v = type == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
-                                      : static_cast<float>(row.ColumnDouble(2));
+        float v =
+            type == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN() : static_cast<float>(row.ColumnDouble(2));
         value = {PrefKind::Float, 0, v};
         return true;
     }
@@ -118,8 +114,10 @@ Health Load(sqlite::Database& db, const fs::path& file, PrefValues& values, std:
     int skipped = 0, code = 0;
     while ((code = rows.Step()) == SQLITE_ROW) {
         PrefValue value;
-        if (ReadRow(rows, value)) values[rows.ColumnText(0)] = value;
-        else ++skipped;
+        if (ReadRow(rows, value))
+            values[rows.ColumnText(0)] = value;
+        else
+            ++skipped;
     }
     if (code != SQLITE_DONE) {
         reason = db.LastError();
@@ -145,7 +143,9 @@ Health Prepare(Attempt& a, std::string& reason) {
     return Health::Ours;
 }
 
-std::string InMemoryNote() { return "; settings are kept in memory for this run only"; }
+std::string InMemoryNote() {
+    return "; settings are kept in memory for this run only";
+}
 
 // One attempt at the file: Ours with a connection ready for writes, or why not.
 Attempt TryOpen(const fs::path& file, PrefValues& values) {
@@ -154,8 +154,7 @@ Attempt TryOpen(const fs::path& file, PrefValues& values) {
     for (auto mode : {sqlite::OpenMode::ReadOnly, sqlite::OpenMode::Immutable}) {
         if (a.health != Health::Unavailable || !fs::exists(file)) break;
         Attempt readOnly = Check(file, mode);
-        if (readOnly.health == Health::Ours || readOnly.health == Health::Fresh)
-            a = std::move(readOnly);
+        if (readOnly.health == Health::Ours || readOnly.health == Health::Fresh) a = std::move(readOnly);
     }
     if (a.health == Health::Ours) {
         a.health = Load(a.db, file, values, a.reason);
@@ -185,11 +184,9 @@ std::unique_ptr<PrefDatabase> PrefDatabase::Open(const fs::path& dataDir, PrefVa
         error = a.reason;
         sqlite::Database& db = a.db;
         if (health == Health::Ours) {
-            sqlite::Statement upsert =
-                db.Prepare("INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)");
+            sqlite::Statement upsert = db.Prepare("INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)");
             if (upsert.Valid())
-                return std::unique_ptr<PrefDatabase>(
-                    new PrefDatabase(file, std::move(db), std::move(upsert)));
+                return std::unique_ptr<PrefDatabase>(new PrefDatabase(file, std::move(db), std::move(upsert)));
             error = db.LastError();
             health = Health::Unavailable;
         }
@@ -200,8 +197,7 @@ std::unique_ptr<PrefDatabase> PrefDatabase::Open(const fs::path& dataDir, PrefVa
             return nullptr;
         }
         if (health == Health::Unavailable) {
-            Log::Write("Cannot open preferences file " + file.string() + " (" + error + ")" +
-                       InMemoryNote());
+            Log::Write("Cannot open preferences file " + file.string() + " (" + error + ")" + InMemoryNote());
             return nullptr;
         }
         MoveAsideResult moved = MoveAside(file, kDamagedCopiesKept);
@@ -210,11 +206,10 @@ std::unique_ptr<PrefDatabase> PrefDatabase::Open(const fs::path& dataDir, PrefVa
                        ") and could not be moved aside (" + moved.error + ")" + InMemoryNote());
             return nullptr;
         }
-        Log::Write("Preferences file " + file.string() + " is damaged or not ours (" + error +
-                   "); moved it to " + moved.copy.string() + " and started with fresh settings");
+        Log::Write("Preferences file " + file.string() + " is damaged or not ours (" + error + "); moved it to " +
+                   moved.copy.string() + " and started with fresh settings");
     }
-    Log::Write("Preferences file " + file.string() + " is still unusable after starting afresh" +
-               InMemoryNote());
+    Log::Write("Preferences file " + file.string() + " is still unusable after starting afresh" + InMemoryNote());
     return nullptr;
 }
 
@@ -225,8 +220,10 @@ bool PrefDatabase::Write(std::string_view key, const PrefValue& value, std::stri
         m_upsert.Bind(3, std::int64_t{value.intValue});
     } else {
         m_upsert.Bind(2, std::int64_t{kFloatKind});
-        if (std::isnan(value.floatValue)) m_upsert.BindNull(3);
-        else m_upsert.Bind(3, static_cast<double>(value.floatValue));
+        if (std::isnan(value.floatValue))
+            m_upsert.BindNull(3);
+        else
+            m_upsert.Bind(3, static_cast<double>(value.floatValue));
     }
     int code = m_upsert.Step();
     if (code != SQLITE_DONE) error = m_db.LastError();

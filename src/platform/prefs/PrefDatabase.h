@@ -16,8 +16,7 @@ class PrefDatabase {
 public:
     // Fills `values` from the file. Returns nullptr when the file cannot be written for this
     // run (values already loaded stay usable); every such outcome has written one log line.
-    static std::unique_ptr<PrefDatabase> Open(const std::filesystem::path& dataDir,
-                                              PrefValues& values);
+    static std::unique_ptr<PrefDatabase> Open(const std::filesystem::path& dataDir, PrefValues& values);
 
     // Commits one value (synchronously, before returning). False with `error` on failure.
     bool Write(std::string_view key, const PrefValue& value, std::string& error);

@@ -16,16 +16,12 @@ public:
     explicit MappedPrefStore(std::unique_ptr<PrefDatabase> db, PrefValues values)
         : m_values(std::move(values)), m_db(std::move(db)) {}
 
-    void SetInt(std::string_view key, std::int32_t value) override {
-        Store(key, {PrefKind::Int, value, 0.0f});
-    }
+    void SetInt(std::string_view key, std::int32_t value) override { Store(key, {PrefKind::Int, value, 0.0f}); }
     std::int32_t GetInt(std::string_view key, std::int32_t absent) const override {
         const PrefValue* v = Find(key);
         return v && v->kind == PrefKind::Int ? v->intValue : absent;
     }
-    void SetFloat(std::string_view key, float value) override {
-        Store(key, {PrefKind::Float, 0, value});
-    }
+    void SetFloat(std::string_view key, float value) override { Store(key, {PrefKind::Float, 0, value}); }
     float GetFloat(std::string_view key, float absent) const override {
         const PrefValue* v = Find(key);
         return v && v->kind == PrefKind::Float ? v->floatValue : absent;
@@ -45,9 +41,12 @@ private:
 
     void Store(std::string_view key, const PrefValue& value) {
         auto it = m_values.find(key);
-        if (it == m_values.end()) it = m_values.emplace(std::string(key), value).first;
-        else if (it->second.SameAs(value)) return;  // already committed as it is
-        else it->second = value;
+        if (it == m_values.end())
+            it = m_values.emplace(std::string(key), value).first;
+        else if (it->second.SameAs(value))
+            return;  // already committed as it is
+        else
+            it->second = value;
         std::string error;
         if (!m_db || m_db->Write(key, value, error)) return;
         Log::Write("Cannot save settings to " + m_db->File().string() + " (" + error +

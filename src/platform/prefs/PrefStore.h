@@ -41,13 +41,9 @@ public:
     static PrefStore& Store();          // throws when no store is attached
 
     static void SetInt(std::string_view key, std::int32_t value) { Store().SetInt(key, value); }
-    static std::int32_t GetInt(std::string_view key, std::int32_t absent = 0) {
-        return Store().GetInt(key, absent);
-    }
+    static std::int32_t GetInt(std::string_view key, std::int32_t absent = 0) { return Store().GetInt(key, absent); }
     static void SetFloat(std::string_view key, float value) { Store().SetFloat(key, value); }
-    static float GetFloat(std::string_view key, float absent = 0.0f) {
-        return Store().GetFloat(key, absent);
-    }
+    static float GetFloat(std::string_view key, float absent = 0.0f) { return Store().GetFloat(key, absent); }
     static bool HasKey(std::string_view key) { return Store().HasKey(key); }
     // Stores the value plus `delta`, held at the 32-bit limits: a balance near the top never
     // wraps round to a debt.

@@ -27,9 +27,7 @@ struct PrefValue {
 
 struct PrefKeyHash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view key) const {
-        return std::hash<std::string_view>{}(key);
-    }
+    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
 };
 
 using PrefValues = std::unordered_map<std::string, PrefValue, PrefKeyHash, std::equal_to<>>;

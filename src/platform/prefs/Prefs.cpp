@@ -7,7 +7,9 @@ namespace {
 PrefStore* g_store = nullptr;
 }
 
-void Prefs::Use(PrefStore* store) { g_store = store; }
+void Prefs::Use(PrefStore* store) {
+    g_store = store;
+}
 
 PrefStore& Prefs::Store() {
     if (!g_store) throw std::logic_error("Prefs: no preference store is attached");

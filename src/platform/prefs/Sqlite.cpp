@@ -11,7 +11,9 @@ bool IsDamage(int code) {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT;
 }
 
-int Statement::Step() { return m_stmt ? sqlite3_step(m_stmt.get()) : SQLITE_MISUSE; }
+int Statement::Step() {
+    return m_stmt ? sqlite3_step(m_stmt.get()) : SQLITE_MISUSE;
+}
 
 void Statement::Reset() {
     if (!m_stmt) return;
@@ -21,19 +23,24 @@ void Statement::Reset() {
 
 void Statement::Bind(int index, std::string_view text) {
     // SQLITE_TRANSIENT: the caller's buffer may go away before the statement runs.
-    sqlite3_bind_text64(m_stmt.get(), index, text.data(), text.size(), SQLITE_TRANSIENT,
-                        SQLITE_UTF8);
+    sqlite3_bind_text64(m_stmt.get(), index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
 void Statement::Bind(int index, std::int64_t value) {
     sqlite3_bind_int64(m_stmt.get(), index, value);
 }
 
-void Statement::Bind(int index, double value) { sqlite3_bind_double(m_stmt.get(), index, value); }
+void Statement::Bind(int index, double value) {
+    sqlite3_bind_double(m_stmt.get(), index, value);
+}
 
-void Statement::BindNull(int index) { sqlite3_bind_null(m_stmt.get(), index); }
+void Statement::BindNull(int index) {
+    sqlite3_bind_null(m_stmt.get(), index);
+}
 
-int Statement::ColumnType(int column) const { return sqlite3_column_type(m_stmt.get(), column); }
+int Statement::ColumnType(int column) const {
+    return sqlite3_column_type(m_stmt.get(), column);
+}
 
 std::int64_t Statement::ColumnInt(int column) const {
     return sqlite3_column_int64(m_stmt.get(), column);
@@ -46,8 +53,7 @@ double Statement::ColumnDouble(int column) const {
 std::string Statement::ColumnText(int column) const {
     const auto* text = sqlite3_column_text(m_stmt.get(), column);
     int size = sqlite3_column_bytes(m_stmt.get(), column);
-    return text ? std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size))
-                : std::string();
+    return text ? std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size)) : std::string();
 }
 
 namespace {
@@ -73,8 +79,10 @@ Database Database::Open(const std::filesystem::path& file, std::string& error, O
     sqlite3* raw = nullptr;
     int flags = SQLITE_OPEN_NOMUTEX;
     std::string name = file.string();
-    if (mode == OpenMode::ReadWrite) flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    else flags |= SQLITE_OPEN_READONLY;
+    if (mode == OpenMode::ReadWrite)
+        flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    else
+        flags |= SQLITE_OPEN_READONLY;
     if (mode == OpenMode::Immutable) {
         flags |= SQLITE_OPEN_URI;
         name = ImmutableUri(file);
@@ -92,7 +100,9 @@ Database Database::Open(const std::filesystem::path& file, std::string& error, O
     return db;
 }
 
-bool Database::ReadOnly() const { return m_db && sqlite3_db_readonly(m_db.get(), "main") == 1; }
+bool Database::ReadOnly() const {
+    return m_db && sqlite3_db_readonly(m_db.get(), "main") == 1;
+}
 
 int Database::LastCode() const {
     return m_db ? sqlite3_extended_errcode(m_db.get()) : SQLITE_MISUSE;
@@ -108,8 +118,7 @@ int Database::Exec(std::string_view sql) {
 
 Statement Database::Prepare(std::string_view sql) {
     sqlite3_stmt* stmt = nullptr;
-    int code = sqlite3_prepare_v2(m_db.get(), sql.data(), static_cast<int>(sql.size()), &stmt,
-                                  nullptr);
+    int code = sqlite3_prepare_v2(m_db.get(), sql.data(), static_cast<int>(sql.size()), &stmt, nullptr);
     if (code != SQLITE_OK) {
         sqlite3_finalize(stmt);
         return Statement();

@@ -58,8 +58,7 @@ public:
     Database() = default;
 
     // On failure the result is not Valid() and `error` says why.
-    static Database Open(const std::filesystem::path& file, std::string& error,
-                         OpenMode mode = OpenMode::ReadWrite);
+    static Database Open(const std::filesystem::path& file, std::string& error, OpenMode mode = OpenMode::ReadWrite);
 
     bool Valid() const { return m_db != nullptr; }
     bool ReadOnly() const;

@@ -18,8 +18,7 @@ struct Clip {
     float farClip;
 };
 
-Clip SaneClip(const char* what, float aspect, float nearClip, float farClip)
-{
+Clip SaneClip(const char* what, float aspect, float nearClip, float farClip) {
     Clip c{aspect, nearClip, farClip};
     if (!(c.aspect > 1e-4f) || !std::isfinite(c.aspect)) {
         c.aspect = 1.0f;
@@ -31,16 +30,15 @@ Clip SaneClip(const char* what, float aspect, float nearClip, float farClip)
         c.farClip = c.nearClip + 1000.0f;
     }
     if (c.aspect != aspect || c.nearClip != nearClip || c.farClip != farClip) {
-        Log::Write(fmt::format("{}: aspect {} near {} far {} unusable, using {} {} {}", what,
-                               aspect, nearClip, farClip, c.aspect, c.nearClip, c.farClip));
+        Log::Write(fmt::format("{}: aspect {} near {} far {} unusable, using {} {} {}", what, aspect, nearClip, farClip,
+                               c.aspect, c.nearClip, c.farClip));
     }
     return c;
 }
 
 }  // namespace
 
-glm::mat4 PerspectiveLH(float fovYDeg, float aspect, float nearClip, float farClip)
-{
+glm::mat4 PerspectiveLH(float fovYDeg, float aspect, float nearClip, float farClip) {
     Clip c = SaneClip("PerspectiveLH", aspect, nearClip, farClip);
     float fov = fovYDeg;
     if (!(fov >= 1.0f && fov <= 179.0f)) {
@@ -50,16 +48,14 @@ glm::mat4 PerspectiveLH(float fovYDeg, float aspect, float nearClip, float farCl
     return glm::perspectiveLH_NO(glm::radians(fov), c.aspect, c.nearClip, c.farClip);
 }
 
-glm::mat4 OrthographicLH(float halfHeight, float aspect, float nearClip, float farClip)
-{
+glm::mat4 OrthographicLH(float halfHeight, float aspect, float nearClip, float farClip) {
     Clip c = SaneClip("OrthographicLH", aspect, nearClip, farClip);
     float h = halfHeight > 1e-6f && std::isfinite(halfHeight) ? halfHeight : 1.0f;
     float w = h * c.aspect;
     return glm::orthoLH_NO(-w, w, -h, h, c.nearClip, c.farClip);
 }
 
-glm::mat4 LookAtLH(const glm::vec3& eye, const glm::vec3& target, const glm::vec3& up)
-{
+glm::mat4 LookAtLH(const glm::vec3& eye, const glm::vec3& target, const glm::vec3& up) {
     glm::vec3 forward = target - eye;
     if (glm::dot(forward, forward) < 1e-12f) {
         forward = {0.0f, 0.0f, 1.0f};
@@ -73,15 +69,13 @@ glm::mat4 LookAtLH(const glm::vec3& eye, const glm::vec3& target, const glm::vec
     return glm::lookAtLH(eye, eye + f, u);
 }
 
-glm::mat4 ViewFromPose(const glm::vec3& position, const glm::quat& rotation)
-{
+glm::mat4 ViewFromPose(const glm::vec3& position, const glm::quat& rotation) {
     glm::quat q = glm::normalize(rotation);
     glm::mat4 r = glm::mat4_cast(glm::conjugate(q));
     return glm::translate(r, -position);
 }
 
-glm::mat4 MirrorX()
-{
+glm::mat4 MirrorX() {
     return glm::scale(glm::mat4(1.0f), glm::vec3(-1.0f, 1.0f, 1.0f));
 }
 

@@ -28,12 +28,8 @@ struct DrawList {
     std::vector<DrawItem> items;
     std::vector<Particle> particles;
 
-    void Add(MeshId mesh, MaterialId material, const glm::mat4& model)
-    {
-        items.push_back({mesh, material, model});
-    }
-    void Clear()
-    {
+    void Add(MeshId mesh, MaterialId material, const glm::mat4& model) { items.push_back({mesh, material, model}); }
+    void Clear() {
         items.clear();
         particles.clear();
     }

@@ -2,8 +2,7 @@
 
 namespace tb {
 
-glm::u8vec4 Image::At(int x, int y) const
-{
+glm::u8vec4 Image::At(int x, int y) const {
     if (!Contains(x, y)) {
         return {0, 0, 0, 0};
     }
@@ -11,8 +10,7 @@ glm::u8vec4 Image::At(int x, int y) const
     return {p[0], p[1], p[2], p[3]};
 }
 
-void Image::Set(int x, int y, glm::u8vec4 c)
-{
+void Image::Set(int x, int y, glm::u8vec4 c) {
     if (!Contains(x, y)) {
         return;
     }

@@ -18,13 +18,11 @@ struct ProfilePoint {
     glm::vec2 normal;  // (outward, up) in the profile's plane
 };
 
-glm::vec3 Around(float radius, float y, float angle)
-{
+glm::vec3 Around(float radius, float y, float angle) {
     return {radius * std::cos(angle), y, radius * std::sin(angle)};
 }
 
-void Sweep(MeshData& m, const std::vector<ProfilePoint>& profile, int segments)
-{
+void Sweep(MeshData& m, const std::vector<ProfilePoint>& profile, int segments) {
     auto base = static_cast<std::uint32_t>(m.vertices.size());
     auto rows = static_cast<int>(profile.size());
     for (int j = 0; j < rows; ++j) {
@@ -32,15 +30,13 @@ void Sweep(MeshData& m, const std::vector<ProfilePoint>& profile, int segments)
         for (int i = 0; i <= segments; ++i) {
             float a = glm::two_pi<float>() * static_cast<float>(i) / segments;
             glm::vec3 n = Around(p.normal.x, p.normal.y, a);
-            m.vertices.push_back({Around(p.radius, p.y, a),
-                                  glm::normalize(n),
-                                  {static_cast<float>(i) / segments,
-                                   static_cast<float>(j) / static_cast<float>(rows - 1)}});
+            m.vertices.push_back(
+                {Around(p.radius, p.y, a),
+                 glm::normalize(n),
+                 {static_cast<float>(i) / segments, static_cast<float>(j) / static_cast<float>(rows - 1)}});
         }
     }
-    auto at = [&](int j, int i) {
-        return base + static_cast<std::uint32_t>(j * (segments + 1) + i);
-    };
+    auto at = [&](int j, int i) { return base + static_cast<std::uint32_t>(j * (segments + 1) + i); };
     for (int j = 0; j + 1 < rows; ++j) {
         for (int i = 0; i < segments; ++i) {
             // A ring of radius 0 (a pole or a tip) would give zero-area triangles: leave them out.
@@ -54,8 +50,7 @@ void Sweep(MeshData& m, const std::vector<ProfilePoint>& profile, int segments)
     }
 }
 
-void Cap(MeshData& m, float radius, float y, bool up, int segments)
-{
+void Cap(MeshData& m, float radius, float y, bool up, int segments) {
     auto centre = static_cast<std::uint32_t>(m.vertices.size());
     glm::vec3 n{0.0f, up ? 1.0f : -1.0f, 0.0f};
     m.vertices.push_back({{0.0f, y, 0.0f}, n, {0.5f, 0.5f}});
@@ -75,9 +70,7 @@ void Cap(MeshData& m, float radius, float y, bool up, int segments)
 }
 
 // A quarter circle of `rings` steps from angle `from` to `to` (radians, 0 is the equator).
-void AddArc(std::vector<ProfilePoint>& profile, float radius, float yOffset, float from, float to,
-            int rings)
-{
+void AddArc(std::vector<ProfilePoint>& profile, float radius, float yOffset, float from, float to, int rings) {
     for (int k = 0; k <= rings; ++k) {
         float phi = from + (to - from) * static_cast<float>(k) / rings;
         float c = std::cos(phi);
@@ -90,8 +83,7 @@ void AddArc(std::vector<ProfilePoint>& profile, float radius, float yOffset, flo
 
 }  // namespace
 
-MeshData Sphere(float radius, int segments, int rings)
-{
+MeshData Sphere(float radius, int segments, int rings) {
     segments = std::max(segments, 3);
     rings = std::max(rings, 2);
     std::vector<ProfilePoint> profile;
@@ -101,8 +93,7 @@ MeshData Sphere(float radius, int segments, int rings)
     return m;
 }
 
-MeshData Cylinder(float radius, float height, int segments)
-{
+MeshData Cylinder(float radius, float height, int segments) {
     segments = std::max(segments, 3);
     float r = std::abs(radius);
     float h = std::abs(height) * 0.5f;
@@ -113,8 +104,7 @@ MeshData Cylinder(float radius, float height, int segments)
     return m;
 }
 
-MeshData Capsule(float radius, float height, int segments, int rings)
-{
+MeshData Capsule(float radius, float height, int segments, int rings) {
     segments = std::max(segments, 3);
     rings = std::max(rings, 1);
     float r = std::abs(radius);
@@ -131,8 +121,7 @@ MeshData Capsule(float radius, float height, int segments, int rings)
     return m;
 }
 
-MeshData Cone(float radius, float height, int segments)
-{
+MeshData Cone(float radius, float height, int segments) {
     segments = std::max(segments, 3);
     float r = std::abs(radius);
     float h = std::abs(height);

@@ -10,8 +10,7 @@ namespace {
 
 // One face of a box centred on the origin: its centre is n x distance (n unit, outward),
 // u and v are half edges along the texture's s and t axes; the winding follows n.
-void AddFace(MeshData& m, glm::vec3 n, float distance, glm::vec3 u, glm::vec3 v)
-{
+void AddFace(MeshData& m, glm::vec3 n, float distance, glm::vec3 u, glm::vec3 v) {
     glm::vec3 corner = n * distance - u - v;
     auto base = static_cast<std::uint32_t>(m.vertices.size());
     m.vertices.push_back({corner, n, {0.0f, 0.0f}});
@@ -26,8 +25,7 @@ void AddFace(MeshData& m, glm::vec3 n, float distance, glm::vec3 u, glm::vec3 v)
 
 }  // namespace
 
-MeshData Box(const glm::vec3& size)
-{
+MeshData Box(const glm::vec3& size) {
     glm::vec3 h = glm::abs(size) * 0.5f;
     MeshData m;
     m.vertices.reserve(24);
@@ -45,8 +43,7 @@ MeshData Box(const glm::vec3& size)
     return m;
 }
 
-MeshData Plane(float width, float depth, int cells)
-{
+MeshData Plane(float width, float depth, int cells) {
     int n = std::max(cells, 1);
     MeshData m;
     m.vertices.reserve(static_cast<std::size_t>(n + 1) * (n + 1));
@@ -55,16 +52,15 @@ MeshData Plane(float width, float depth, int cells)
         for (int c = 0; c <= n; ++c) {
             float s = static_cast<float>(c) / n;
             float t = static_cast<float>(r) / n;
-            m.vertices.push_back(
-                {{(s - 0.5f) * width, 0.0f, (t - 0.5f) * depth}, {0, 1, 0}, {s, t}});
+            m.vertices.push_back({{(s - 0.5f) * width, 0.0f, (t - 0.5f) * depth}, {0, 1, 0}, {s, t}});
         }
     }
     auto at = [n](int r, int c) { return static_cast<std::uint32_t>(r * (n + 1) + c); };
     for (int r = 0; r < n; ++r) {
         for (int c = 0; c < n; ++c) {
             // cross(+Z, +X) = +Y: go along z first, then x.
-            m.indices.insert(m.indices.end(), {at(r, c), at(r + 1, c), at(r + 1, c + 1), at(r, c),
-                                               at(r + 1, c + 1), at(r, c + 1)});
+            m.indices.insert(m.indices.end(),
+                             {at(r, c), at(r + 1, c), at(r + 1, c + 1), at(r, c), at(r + 1, c + 1), at(r, c + 1)});
         }
     }
     return m;

@@ -13,36 +13,24 @@ class NullRenderer final : public Renderer {
 public:
     GraphicsApi Api() const override { return GraphicsApi::None; }
 
-    MeshId CreateMesh(const MeshData& mesh) override
-    {
+    MeshId CreateMesh(const MeshData& mesh) override {
         if (mesh.IsEmpty()) {
             return MeshId::None;
         }
         return MeshId{m_meshes.Add(static_cast<int>(mesh.TriangleCount()))};
     }
     void DestroyMesh(MeshId mesh) override { m_meshes.Take(static_cast<std::uint32_t>(mesh)); }
-    MaterialId CreateMaterial(const MaterialDesc& desc) override
-    {
-        return MaterialId{m_materials.Add(desc)};
-    }
-    void UpdateMaterial(MaterialId material, const MaterialDesc& desc) override
-    {
+    MaterialId CreateMaterial(const MaterialDesc& desc) override { return MaterialId{m_materials.Add(desc)}; }
+    void UpdateMaterial(MaterialId material, const MaterialDesc& desc) override {
         if (MaterialDesc* m = m_materials.Find(static_cast<std::uint32_t>(material))) {
             *m = desc;
         }
     }
-    void DestroyMaterial(MaterialId material) override
-    {
-        m_materials.Take(static_cast<std::uint32_t>(material));
-    }
-    TextureId CreateTexture(const Image& image) override
-    {
+    void DestroyMaterial(MaterialId material) override { m_materials.Take(static_cast<std::uint32_t>(material)); }
+    TextureId CreateTexture(const Image& image) override {
         return TextureId{m_textures.Add({image.width, image.height})};
     }
-    void DestroyTexture(TextureId texture) override
-    {
-        m_textures.Take(static_cast<std::uint32_t>(texture));
-    }
+    void DestroyTexture(TextureId texture) override { m_textures.Take(static_cast<std::uint32_t>(texture)); }
     TargetId CreateTarget(glm::ivec2 size) override;
     void DestroyTarget(TargetId target) override;
     TextureId TargetTexture(TargetId target) const override;
@@ -55,16 +43,13 @@ public:
     void EndFrame() override {}
     const FrameStats& Stats() const override { return m_stats; }
 
-    glm::vec2 MeasureText(const std::string& text, float pixelSize, FontStyle) override
-    {
+    glm::vec2 MeasureText(const std::string& text, float pixelSize, FontStyle) override {
         // A fair guess for DejaVu Sans: about 0.6 em per character, lines 1.17 em tall.
-        auto glyphs = std::count_if(text.begin(), text.end(), [](char c) {
-            return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-        });
+        auto glyphs = std::count_if(text.begin(), text.end(),
+                                    [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
         return {0.6f * pixelSize * static_cast<float>(glyphs), 1.17f * pixelSize};
     }
-    bool ReadPixels(Image& out, TargetId) override
-    {
+    bool ReadPixels(Image& out, TargetId) override {
         out = {};
         return false;
     }
@@ -82,39 +67,33 @@ private:
     FrameStats m_stats;
 };
 
-TargetId NullRenderer::CreateTarget(glm::ivec2 size)
-{
+TargetId NullRenderer::CreateTarget(glm::ivec2 size) {
     size = glm::clamp(size, glm::ivec2(1), glm::ivec2(4096));
     TextureId texture{m_textures.Add(size)};
     return TargetId{m_targets.Add({size, texture})};
 }
 
-void NullRenderer::DestroyTarget(TargetId target)
-{
+void NullRenderer::DestroyTarget(TargetId target) {
     if (auto t = m_targets.Take(static_cast<std::uint32_t>(target))) {
         m_textures.Take(static_cast<std::uint32_t>(t->texture));
     }
 }
 
-TextureId NullRenderer::TargetTexture(TargetId target) const
-{
+TextureId NullRenderer::TargetTexture(TargetId target) const {
     const Target* t = m_targets.Find(static_cast<std::uint32_t>(target));
     return t != nullptr ? t->texture : TextureId::None;
 }
 
-glm::ivec2 NullRenderer::TargetSize(TargetId target) const
-{
+glm::ivec2 NullRenderer::TargetSize(TargetId target) const {
     const Target* t = m_targets.Find(static_cast<std::uint32_t>(target));
     return t != nullptr ? t->size : glm::ivec2(0);
 }
 
-void NullRenderer::RenderView(const ViewDesc&, const DrawList& list)
-{
+void NullRenderer::RenderView(const ViewDesc&, const DrawList& list) {
     ++m_stats.views;
     for (const DrawItem& item : list.items) {
         const int* triangles = m_meshes.Find(static_cast<std::uint32_t>(item.mesh));
-        if (triangles == nullptr ||
-            m_materials.Find(static_cast<std::uint32_t>(item.material)) == nullptr) {
+        if (triangles == nullptr || m_materials.Find(static_cast<std::uint32_t>(item.material)) == nullptr) {
             ++m_stats.skippedItems;
             continue;
         }
@@ -125,8 +104,7 @@ void NullRenderer::RenderView(const ViewDesc&, const DrawList& list)
 
 }  // namespace
 
-std::unique_ptr<Renderer> CreateNullRenderer()
-{
+std::unique_ptr<Renderer> CreateNullRenderer() {
     return std::make_unique<NullRenderer>();
 }
 

@@ -7,14 +7,11 @@
 
 namespace tb {
 
-bool WritePng(const std::filesystem::path& path, int width, int height,
-              std::span<const std::uint8_t> rgba)
-{
-    std::size_t expected =
-        width > 0 && height > 0 ? static_cast<std::size_t>(width) * height * 4 : 0;
+bool WritePng(const std::filesystem::path& path, int width, int height, std::span<const std::uint8_t> rgba) {
+    std::size_t expected = width > 0 && height > 0 ? static_cast<std::size_t>(width) * height * 4 : 0;
     if (expected == 0 || rgba.size() != expected) {
-        Log::Write(fmt::format("PNG {}: {} x {} pixels need {} bytes, got {}", path.string(), width,
-                               height, expected, rgba.size()));
+        Log::Write(fmt::format("PNG {}: {} x {} pixels need {} bytes, got {}", path.string(), width, height, expected,
+                               rgba.size()));
         return false;
     }
     if (stbi_write_png(path.string().c_str(), width, height, 4, rgba.data(), width * 4) == 0) {
@@ -24,13 +21,11 @@ bool WritePng(const std::filesystem::path& path, int width, int height,
     return true;
 }
 
-bool WritePng(const std::filesystem::path& path, const Image& image)
-{
+bool WritePng(const std::filesystem::path& path, const Image& image) {
     return WritePng(path, image.width, image.height, image.rgba);
 }
 
-Image ReadPng(const std::filesystem::path& path)
-{
+Image ReadPng(const std::filesystem::path& path) {
     int w = 0;
     int h = 0;
     int channels = 0;

@@ -79,7 +79,6 @@ private:
 std::unique_ptr<Renderer> CreateNullRenderer();
 // Needs the window's context current. Nothing, with `error` filled, when shaders or buffers
 // cannot be made.
-std::unique_ptr<Renderer> CreateGlRenderer(const Window& window, const RendererOptions& options,
-                                           std::string& error);
+std::unique_ptr<Renderer> CreateGlRenderer(const Window& window, const RendererOptions& options, std::string& error);
 
 }  // namespace tb

@@ -49,8 +49,7 @@ public:
     const UiItem& operator[](std::size_t i) const { return m_items[i]; }
 
 private:
-    UiItem& Next(UiItem::Kind kind)
-    {
+    UiItem& Next(UiItem::Kind kind) {
         if (m_count == m_items.size()) {
             m_items.emplace_back();
         }

@@ -12,12 +12,10 @@
 namespace tb {
 namespace {
 
-void SetContextAttributes(const WindowOptions& options)
-{
+void SetContextAttributes(const WindowOptions& options) {
     bool gles = options.api == GraphicsApi::Gles30;
     SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
-                        gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
@@ -31,16 +29,14 @@ void SetContextAttributes(const WindowOptions& options)
     }
 }
 
-std::string GlString(GLenum name)
-{
+std::string GlString(GLenum name) {
     const GLubyte* s = glGetString(name);
     return s != nullptr ? reinterpret_cast<const char*>(s) : "";
 }
 
 }  // namespace
 
-std::optional<glm::ivec2> ParseWindowSize(std::string_view text)
-{
+std::optional<glm::ivec2> ParseWindowSize(std::string_view text) {
     std::size_t x = text.find_first_of("xX");
     if (x == std::string_view::npos) {
         return std::nullopt;
@@ -49,15 +45,14 @@ std::optional<glm::ivec2> ParseWindowSize(std::string_view text)
     auto w = std::from_chars(text.data(), text.data() + x, size.x);
     auto h = std::from_chars(text.data() + x + 1, text.data() + text.size(), size.y);
     bool whole = w.ptr == text.data() + x && h.ptr == text.data() + text.size();
-    if (w.ec != std::errc() || h.ec != std::errc() || !whole || size.x < 1 || size.y < 1 ||
-        size.x > 16384 || size.y > 16384) {
+    if (w.ec != std::errc() || h.ec != std::errc() || !whole || size.x < 1 || size.y < 1 || size.x > 16384 ||
+        size.y > 16384) {
         return std::nullopt;
     }
     return size;
 }
 
-std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error)
-{
+std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
     std::unique_ptr<Window> window(new Window());
     if (!window->Create(options, error)) {
         return nullptr;
@@ -65,8 +60,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     return window;
 }
 
-bool Window::Create(const WindowOptions& options, std::string& error)
-{
+bool Window::Create(const WindowOptions& options, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = fmt::format("window: no video ({})", SDL_GetError());
         return false;
@@ -78,11 +72,10 @@ bool Window::Create(const WindowOptions& options, std::string& error)
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     flags |= options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
     glm::ivec2 size = glm::clamp(options.size, glm::ivec2(1), glm::ivec2(16384));
-    m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
+    m_window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
     if (m_window == nullptr) {
-        error = fmt::format("window: cannot create a {} window ({})", ToString(options.api),
-                            SDL_GetError());
+        error = fmt::format("window: cannot create a {} window ({})", ToString(options.api), SDL_GetError());
         return false;
     }
     m_context = SDL_GL_CreateContext(m_window);
@@ -102,13 +95,11 @@ bool Window::Create(const WindowOptions& options, std::string& error)
     if (!SetVsync(options.vsync) && options.vsync) {
         Log::Write("window: vsync not available, frames are not paced");
     }
-    Log::Write(fmt::format("window: {} x {}, {} ({}, {})", size.x, size.y, ToString(m_api),
-                           m_glVersion, m_glRenderer));
+    Log::Write(fmt::format("window: {} x {}, {} ({}, {})", size.x, size.y, ToString(m_api), m_glVersion, m_glRenderer));
     return true;
 }
 
-Window::~Window()
-{
+Window::~Window() {
     if (m_context != nullptr) {
         SDL_GL_DeleteContext(m_context);
     }
@@ -120,22 +111,19 @@ Window::~Window()
     }
 }
 
-glm::ivec2 Window::Size() const
-{
+glm::ivec2 Window::Size() const {
     glm::ivec2 s{0};
     SDL_GetWindowSize(m_window, &s.x, &s.y);
     return s;
 }
 
-glm::ivec2 Window::DrawableSize() const
-{
+glm::ivec2 Window::DrawableSize() const {
     glm::ivec2 s{0};
     SDL_GL_GetDrawableSize(m_window, &s.x, &s.y);
     return s;
 }
 
-void Window::SetFullscreen(bool on)
-{
+void Window::SetFullscreen(bool on) {
     if (SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
         m_fullscreen = on;
     } else {
@@ -143,8 +131,7 @@ void Window::SetFullscreen(bool on)
     }
 }
 
-bool Window::SetVsync(bool on)
-{
+bool Window::SetVsync(bool on) {
     if (!on) {
         return SDL_GL_SetSwapInterval(0) == 0;
     }
@@ -152,14 +139,12 @@ bool Window::SetVsync(bool on)
     return SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
 }
 
-void Window::PollEvents(const std::function<void(const SDL_Event&)>& sink)
-{
+void Window::PollEvents(const std::function<void(const SDL_Event&)>& sink) {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         if (event.type == SDL_QUIT) {
             m_quit = true;
-        } else if (event.type == SDL_WINDOWEVENT &&
-                   event.window.windowID == SDL_GetWindowID(m_window)) {
+        } else if (event.type == SDL_WINDOWEVENT && event.window.windowID == SDL_GetWindowID(m_window)) {
             HandleWindowEvent(event);
         }
         if (sink) {
@@ -168,24 +153,28 @@ void Window::PollEvents(const std::function<void(const SDL_Event&)>& sink)
     }
 }
 
-void Window::HandleWindowEvent(const SDL_Event& event)
-{
+void Window::HandleWindowEvent(const SDL_Event& event) {
     switch (event.window.event) {
-        case SDL_WINDOWEVENT_MINIMIZED: m_minimised = true; break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            m_minimised = true;
+            break;
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED: m_minimised = false; break;
-        case SDL_WINDOWEVENT_CLOSE: m_quit = true; break;
-        default: break;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            m_minimised = false;
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            m_quit = true;
+            break;
+        default:
+            break;
     }
 }
 
-void Window::Swap()
-{
+void Window::Swap() {
     SDL_GL_SwapWindow(m_window);
 }
 
-void Window::MakeCurrent()
-{
+void Window::MakeCurrent() {
     SDL_GL_MakeCurrent(m_window, m_context);
 }
 

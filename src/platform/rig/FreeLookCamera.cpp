@@ -26,16 +26,29 @@ void FreeLookCamera::Reflect(TypeBuilder<FreeLookCamera>& t) {
     t.Field("follow", &FreeLookCamera::follow);
     t.Field("lookAt", &FreeLookCamera::lookAt);
     t.Property<float>(
-        "xAxis", [](FreeLookCamera& c) { return c.xAxis; }, [](FreeLookCamera& c, float v) { c.xAxis = WrapDegrees(v); });
+        "xAxis", [](FreeLookCamera& c) { return c.xAxis; },
+        [](FreeLookCamera& c, float v) { c.xAxis = WrapDegrees(v); });
     t.Property<float>(
         "yAxis", [](FreeLookCamera& c) { return c.yAxis; },
         [](FreeLookCamera& c, float v) { c.yAxis = std::isfinite(v) ? glm::clamp(v, 0.0f, 1.0f) : 0.5f; });
-    t.Property<float>("topHeight", [](FreeLookCamera& c) { return c.topRig.height; }, [](FreeLookCamera& c, float v) { c.topRig.height = v; });
-    t.Property<float>("topRadius", [](FreeLookCamera& c) { return c.topRig.radius; }, [](FreeLookCamera& c, float v) { c.topRig.radius = v; });
-    t.Property<float>("middleHeight", [](FreeLookCamera& c) { return c.middleRig.height; }, [](FreeLookCamera& c, float v) { c.middleRig.height = v; });
-    t.Property<float>("middleRadius", [](FreeLookCamera& c) { return c.middleRig.radius; }, [](FreeLookCamera& c, float v) { c.middleRig.radius = v; });
-    t.Property<float>("bottomHeight", [](FreeLookCamera& c) { return c.bottomRig.height; }, [](FreeLookCamera& c, float v) { c.bottomRig.height = v; });
-    t.Property<float>("bottomRadius", [](FreeLookCamera& c) { return c.bottomRig.radius; }, [](FreeLookCamera& c, float v) { c.bottomRig.radius = v; });
+    t.Property<float>(
+        "topHeight", [](FreeLookCamera& c) { return c.topRig.height; },
+        [](FreeLookCamera& c, float v) { c.topRig.height = v; });
+    t.Property<float>(
+        "topRadius", [](FreeLookCamera& c) { return c.topRig.radius; },
+        [](FreeLookCamera& c, float v) { c.topRig.radius = v; });
+    t.Property<float>(
+        "middleHeight", [](FreeLookCamera& c) { return c.middleRig.height; },
+        [](FreeLookCamera& c, float v) { c.middleRig.height = v; });
+    t.Property<float>(
+        "middleRadius", [](FreeLookCamera& c) { return c.middleRig.radius; },
+        [](FreeLookCamera& c, float v) { c.middleRig.radius = v; });
+    t.Property<float>(
+        "bottomHeight", [](FreeLookCamera& c) { return c.bottomRig.height; },
+        [](FreeLookCamera& c, float v) { c.bottomRig.height = v; });
+    t.Property<float>(
+        "bottomRadius", [](FreeLookCamera& c) { return c.bottomRig.radius; },
+        [](FreeLookCamera& c, float v) { c.bottomRig.radius = v; });
     t.Field("damping", &FreeLookCamera::damping);
     t.Field("bindToTarget", &FreeLookCamera::bindToTarget);
 }

@@ -32,14 +32,18 @@ void VirtualCameraBase::Reflect(TypeBuilder<VirtualCameraBase>& t) {
     t.Field("fieldOfView", &VirtualCameraBase::fieldOfView);
 }
 
-const std::vector<VirtualCameraBase*>& VirtualCameraBase::all() { return Live().items(); }
+const std::vector<VirtualCameraBase*>& VirtualCameraBase::all() {
+    return Live().items();
+}
 
 void VirtualCameraBase::OnEnable() {
     m_serial = ++g_serial;
     Live().Add(this);
 }
 
-void VirtualCameraBase::OnDisable() { Live().Remove(this); }
+void VirtualCameraBase::OnDisable() {
+    Live().Remove(this);
+}
 
 void VirtualCamera::Reflect(TypeBuilder<VirtualCamera>& t) {
     t.Inherit<VirtualCameraBase>();

@@ -12,8 +12,12 @@ Command ReadStart(WordCursor& c) {
     return StartCommand{c.Name("scene name")};
 }
 
-Command ReadFrames(WordCursor& c) { return FramesCommand{c.Count("frame count")}; }
-Command ReadSeconds(WordCursor& c) { return SecondsCommand{c.Seconds("number of seconds")}; }
+Command ReadFrames(WordCursor& c) {
+    return FramesCommand{c.Count("frame count")};
+}
+Command ReadSeconds(WordCursor& c) {
+    return SecondsCommand{c.Seconds("number of seconds")};
+}
 
 Command ReadUntil(WordCursor& c) {
     Condition condition = ParseCondition(c);
@@ -31,7 +35,9 @@ Command ReadCall(WordCursor& c) {
     return call;
 }
 
-Command ReadPress(WordCursor& c) { return PressCommand{c.TargetWord("button target")}; }
+Command ReadPress(WordCursor& c) {
+    return PressCommand{c.TargetWord("button target")};
+}
 
 Command ReadSlide(WordCursor& c) {
     Target target = c.TargetWord("slider target");
@@ -61,7 +67,9 @@ Command ReadKey(WordCursor& c) {
     return KeyCommand{std::move(name), c.Choice("key action", {"down", "up"}) == 0};
 }
 
-Command ReadButton(WordCursor& c) { return ButtonCommand{c.Name("button name")}; }
+Command ReadButton(WordCursor& c) {
+    return ButtonCommand{c.Name("button name")};
+}
 
 AdFormat ReadAdFormat(WordCursor& c) {
     return static_cast<AdFormat>(c.Choice("ad format", {"interstitial", "rewarded", "appopen"}));
@@ -80,7 +88,8 @@ Command ReadAds(WordCursor& c) {
             if (!c.AtEnd()) fail.code = c.Name("error code");
             return fail;
         }
-        default: return AdsFinishCommand{c.Choice("ad outcome", {"reward", "noreward"}) == 0};
+        default:
+            return AdsFinishCommand{c.Choice("ad outcome", {"reward", "noreward"}) == 0};
     }
 }
 
@@ -94,9 +103,15 @@ Command ReadWalkTo(WordCursor& c) {
     return WalkToCommand{std::move(target), c.Within(defaultWalkSeconds)};
 }
 
-Command ReadScreenshot(WordCursor& c) { return ScreenshotCommand{c.Name("file name")}; }
-Command ReadPrint(WordCursor& c) { return PrintCommand{c.TargetWord("target")}; }
-Command ReadExpect(WordCursor& c) { return ExpectCommand{ParseCondition(c)}; }
+Command ReadScreenshot(WordCursor& c) {
+    return ScreenshotCommand{c.Name("file name")};
+}
+Command ReadPrint(WordCursor& c) {
+    return PrintCommand{c.TargetWord("target")};
+}
+Command ReadExpect(WordCursor& c) {
+    return ExpectCommand{ParseCondition(c)};
+}
 
 CommandReader FindReader(std::string_view name) {
     static constexpr std::pair<std::string_view, CommandReader> readers[] = {

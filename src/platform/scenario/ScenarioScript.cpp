@@ -35,10 +35,14 @@ std::string WithinText(double within, double byDefault) {
 
 const char* CountKeyword(CountKind kind) {
     switch (kind) {
-        case CountKind::LogLine: return "log";
-        case CountKind::LogContains: return "log-contains";
-        case CountKind::Event: return "event";
-        case CountKind::SdkCounter: return "sdk";
+        case CountKind::LogLine:
+            return "log";
+        case CountKind::LogContains:
+            return "log-contains";
+        case CountKind::Event:
+            return "event";
+        case CountKind::SdkCounter:
+            return "sdk";
     }
     return "?";
 }
@@ -59,22 +63,32 @@ std::string AdsText(const AdsFailCommand& c) {
 
 std::string ToString(CompareOp op) {
     switch (op) {
-        case CompareOp::Equal: return "==";
-        case CompareOp::NotEqual: return "!=";
-        case CompareOp::Less: return "<";
-        case CompareOp::LessEqual: return "<=";
-        case CompareOp::Greater: return ">";
-        case CompareOp::GreaterEqual: return ">=";
-        case CompareOp::About: return "~=";
+        case CompareOp::Equal:
+            return "==";
+        case CompareOp::NotEqual:
+            return "!=";
+        case CompareOp::Less:
+            return "<";
+        case CompareOp::LessEqual:
+            return "<=";
+        case CompareOp::Greater:
+            return ">";
+        case CompareOp::GreaterEqual:
+            return ">=";
+        case CompareOp::About:
+            return "~=";
     }
     return "?";
 }
 
 std::string ToString(AdFormat format) {
     switch (format) {
-        case AdFormat::Interstitial: return "interstitial";
-        case AdFormat::Rewarded: return "rewarded";
-        case AdFormat::AppOpen: return "appopen";
+        case AdFormat::Interstitial:
+            return "interstitial";
+        case AdFormat::Rewarded:
+            return "rewarded";
+        case AdFormat::AppOpen:
+            return "appopen";
     }
     return "?";
 }

@@ -8,10 +8,14 @@
 namespace tb::scenario {
 namespace {
 
-bool IsStepStart(char c) { return c == '.' || c == '[' || c == ':'; }
+bool IsStepStart(char c) {
+    return c == '.' || c == '[' || c == ':';
+}
 
 // Characters an unquoted object name cannot hold.
-bool EndsPlainName(char c) { return c == '/' || IsStepStart(c) || c == '"' || c == '#' || IsBlank(c); }
+bool EndsPlainName(char c) {
+    return c == '/' || IsStepStart(c) || c == '"' || c == '#' || IsBlank(c);
+}
 
 bool NeedsQuotes(std::string_view name) {
     if (name.empty()) return true;

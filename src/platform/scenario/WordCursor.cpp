@@ -77,19 +77,26 @@ Target WordCursor::ToTarget(const Word& word, std::string_view what) const {
     return std::move(*target);
 }
 
-Target WordCursor::TargetWord(std::string_view what) { return ToTarget(Take(what), what); }
+Target WordCursor::TargetWord(std::string_view what) {
+    return ToTarget(Take(what), what);
+}
 
 Number WordCursor::NumberFrom(const Word& word, std::string_view what) const {
     Number n;
     switch (ParseNumber(word.raw, n)) {
-        case NumberStatus::Ok: return n;
-        case NumberStatus::OutOfRange: FailBad(what, word, "number out of range");
-        case NumberStatus::Malformed: break;
+        case NumberStatus::Ok:
+            return n;
+        case NumberStatus::OutOfRange:
+            FailBad(what, word, "number out of range");
+        case NumberStatus::Malformed:
+            break;
     }
     FailBad(what, word, "expected a decimal number such as 3 or -0.5");
 }
 
-Number WordCursor::NumberWord(std::string_view what) { return NumberFrom(Take(what), what); }
+Number WordCursor::NumberWord(std::string_view what) {
+    return NumberFrom(Take(what), what);
+}
 
 int WordCursor::Count(std::string_view what) {
     const Word& word = Take(what);

@@ -35,11 +35,11 @@ public:
     Target TargetWord(std::string_view what);
     Target ToTarget(const Word& word, std::string_view what) const;
     Number NumberWord(std::string_view what);
-    int Count(std::string_view what);       // a whole number >= 0
+    int Count(std::string_view what);  // a whole number >= 0
     // A number of seconds, 0 to kMaxSeconds: a script never waits longer than that at a time.
     static constexpr int kMaxSeconds = 3600;
     double Seconds(std::string_view what);
-    double Within(double byDefault);        // an optional `within S`
+    double Within(double byDefault);  // an optional `within S`
     CompareOp Operator();
     ScriptValue Value(std::string_view what, ValueSlot slot);
     // The index in `choices` of the next word.

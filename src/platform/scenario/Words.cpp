@@ -4,7 +4,9 @@
 
 namespace tb::scenario {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
 
 std::string Shown(std::string_view word) {
     // A long line must not turn into a longer message, and control bytes reach a terminal only

@@ -21,9 +21,9 @@ class Task {
 public:
     struct promise_type {
         WaitKind wait = WaitKind::None;
-        double resumeAt = 0;             // game time, for Seconds
-        long long frame = 0;             // frame of the wait, for NextFrame
-        std::coroutine_handle<promise_type> child;   // the awaited inner task
+        double resumeAt = 0;                        // game time, for Seconds
+        long long frame = 0;                        // frame of the wait, for NextFrame
+        std::coroutine_handle<promise_type> child;  // the awaited inner task
         std::coroutine_handle<promise_type> parent;
         std::exception_ptr error;
 

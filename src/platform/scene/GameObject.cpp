@@ -35,9 +35,15 @@ GameObject& GameObject::Create(std::string name, GameObject* parent) {
     return *raw;
 }
 
-void GameObject::Destroy(GameObject& object) { World::Current().QueueDestroy(object); }
-void GameObject::Destroy(Component& component) { World::Current().QueueDestroy(component); }
-void GameObject::DontDestroyOnLoad(GameObject& object) { World::Current().MakePersistent(object); }
+void GameObject::Destroy(GameObject& object) {
+    World::Current().QueueDestroy(object);
+}
+void GameObject::Destroy(Component& component) {
+    World::Current().QueueDestroy(component);
+}
+void GameObject::DontDestroyOnLoad(GameObject& object) {
+    World::Current().MakePersistent(object);
+}
 
 void GameObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31) throw std::out_of_range("layer " + std::to_string(layer) + " is not 0 to 31");

@@ -9,7 +9,9 @@
 
 namespace tb {
 
-std::string SourcePos::ToString() const { return fmt::format("{}:{}:{}", file, line, column); }
+std::string SourcePos::ToString() const {
+    return fmt::format("{}:{}:{}", file, line, column);
+}
 
 std::optional<SourcePos> PositionTable::Find(const Json* node) const {
     auto it = m_positions.find(node);

@@ -12,6 +12,8 @@ Object::Object() : m_handle(std::make_shared<LifeHandle>()), m_id(g_nextId++) {
     m_handle->object = this;
 }
 
-Object::~Object() { m_handle->object = nullptr; }
+Object::~Object() {
+    m_handle->object = nullptr;
+}
 
 }  // namespace tb

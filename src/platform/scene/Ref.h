@@ -19,8 +19,7 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* target) : m_handle(target ? target->Handle() : nullptr), m_target(target) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
     bool alive() const { return m_handle && m_handle->object; }
     explicit operator bool() const { return alive(); }

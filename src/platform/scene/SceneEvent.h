@@ -12,12 +12,12 @@ class TypeInfo;
 struct OpInfo;
 
 struct EventListener {
-    Ref<GameObject> target;           // the object whose component of `type` is called, or
-    bool liveInstance = false;        // the type's live component (its static instance)
+    Ref<GameObject> target;     // the object whose component of `type` is called, or
+    bool liveInstance = false;  // the type's live component (its static instance)
     const TypeInfo* type = nullptr;
     const OpInfo* op = nullptr;
-    Value argument;                   // empty when the operation takes none
-    std::string description;          // "UIManager.LevelComp on /Canvas/HUD", for log lines
+    Value argument;           // empty when the operation takes none
+    std::string description;  // "UIManager.LevelComp on /Canvas/HUD", for log lines
 };
 
 class SceneEvent {

@@ -37,15 +37,23 @@ struct LoadError : std::runtime_error {
 
 std::string JsonKind(const Json& j) {
     switch (j.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return "a bool";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "a bool";
         case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned: return "an integer";
-        case Json::value_t::number_float: return "a number";
-        case Json::value_t::string: return "a string";
-        case Json::value_t::array: return "an array";
-        case Json::value_t::object: return "an object";
-        default: return "a value";
+        case Json::value_t::number_unsigned:
+            return "an integer";
+        case Json::value_t::number_float:
+            return "a number";
+        case Json::value_t::string:
+            return "a string";
+        case Json::value_t::array:
+            return "an array";
+        case Json::value_t::object:
+            return "an object";
+        default:
+            return "a value";
     }
 }
 
@@ -96,8 +104,9 @@ Value PlainValue(const Json& j, FieldKind kind) {
             return Value(j.get<bool>());
         case FieldKind::Int: {
             if (!j.is_number_integer()) Expected("an integer", j);
-            if (j.is_number_unsigned() ? j.get<std::uint64_t>() > 2147483647u
-                                       : (j.get<std::int64_t>() < -2147483648LL || j.get<std::int64_t>() > 2147483647LL))
+            if (j.is_number_unsigned()
+                    ? j.get<std::uint64_t>() > 2147483647u
+                    : (j.get<std::int64_t>() < -2147483648LL || j.get<std::int64_t>() > 2147483647LL))
                 throw FieldTypeError("integer out of range");
             return Value(j.get<int>());
         }
@@ -113,13 +122,15 @@ Value PlainValue(const Json& j, FieldKind kind) {
         case FieldKind::String:
             if (!j.is_string()) Expected("a string", j);
             return Value(j.get<std::string>());
-        case FieldKind::Vec3: return Value(Vec3(j));
+        case FieldKind::Vec3:
+            return Value(Vec3(j));
         case FieldKind::Quat:
             if (j.is_array() && j.size() == 4)
                 return Value(glm::normalize(glm::quat(Number(j[3]), Number(j[0]), Number(j[1]), Number(j[2]))));
             if (j.is_array() && j.size() == 3) return Value(EulerToQuat(Vec3(j)));
             Expected("Euler angles [x, y, z] or a quaternion [x, y, z, w]", j);
-        case FieldKind::Color: return Value(ColorOf(j));
+        case FieldKind::Color:
+            return Value(ColorOf(j));
         case FieldKind::LayerMask: {
             if (j.is_number_integer()) return Value(LayerMask{j.get<std::uint32_t>()});
             if (!j.is_array()) Expected("a list of layers", j);
@@ -131,7 +142,8 @@ Value PlainValue(const Json& j, FieldKind kind) {
             }
             return Value(m);
         }
-        default: throw FieldTypeError("this field holds references");
+        default:
+            throw FieldTypeError("this field holds references");
     }
 }
 
@@ -304,7 +316,8 @@ private:
                 std::size_t close = s.find('}', open);
                 if (close == std::string::npos) Fail(site, fmt::format("unclosed \"${{\" in \"{}\"", s));
                 const std::string key = s.substr(open + 2, close - open - 2);
-                if (!args || !args->contains(key)) Fail(site, fmt::format("template argument \"{}\" is not given", key));
+                if (!args || !args->contains(key))
+                    Fail(site, fmt::format("template argument \"{}\" is not given", key));
                 const Json& arg = (*args)[key];
                 if (open == 0 && close == s.size() - 1) return arg;  // "${n}" takes the argument's own type
                 out += s.substr(i, open - i) + (arg.is_string() ? arg.get<std::string>() : arg.dump());
@@ -380,7 +393,8 @@ private:
         const std::string typeName = spec["type"].get<std::string>();
         const TypeInfo* type = TypeRegistry::Find(typeName);
         if (!type) Fail(spec["type"], fmt::format("object {}: unknown component type \"{}\"", obj.Path(), typeName));
-        if (!type->create) Fail(spec["type"], fmt::format("object {}: {} cannot be placed in a scene", obj.Path(), typeName));
+        if (!type->create)
+            Fail(spec["type"], fmt::format("object {}: {} cannot be placed in a scene", obj.Path(), typeName));
         Component& c = obj.AddComponent(*type);
         for (const auto& [key, value] : spec.items()) {
             if (key == "type") continue;
@@ -391,7 +405,8 @@ private:
                 continue;
             }
             const FieldInfo* field = type->FindField(key);
-            if (!field) Fail(value, fmt::format("object {}, component {}: unknown field \"{}\"", obj.Path(), typeName, key));
+            if (!field)
+                Fail(value, fmt::format("object {}, component {}: unknown field \"{}\"", obj.Path(), typeName, key));
             if (field->isStatic || (!field->set && !field->event))
                 Fail(value, where + ": this field cannot be set from a scene");
             if (field->type.HoldsReferences()) {
@@ -500,7 +515,8 @@ public:
         if (!j.is_object() || !j.contains("call") || !j["call"].is_string())
             throw FieldTypeError("a listener is {\"target\": path, \"call\": \"Type.Operation\", \"arg\": value}");
         for (const auto& [k, v] : j.items())
-            if (k != "target" && k != "call" && k != "arg") throw FieldTypeError(fmt::format("unknown listener key \"{}\"", k));
+            if (k != "target" && k != "call" && k != "arg")
+                throw FieldTypeError(fmt::format("unknown listener key \"{}\"", k));
         const std::string call = j["call"].get<std::string>();
         const std::size_t dot = call.find('.');
         if (dot == std::string::npos) throw FieldTypeError("\"call\" is \"Type.Operation\"");
@@ -510,14 +526,16 @@ public:
         const std::string opName = call.substr(dot + 1);
         const Json* arg = j.contains("arg") ? &j["arg"] : nullptr;
         l.op = FindOp(*l.type, opName, arg);
-        if (!l.op) throw FieldTypeError(fmt::format("{} has no operation {} taking {}", l.type->name, opName,
-                                                    arg ? JsonKind(*arg) : std::string("no argument")));
+        if (!l.op)
+            throw FieldTypeError(fmt::format("{} has no operation {} taking {}", l.type->name, opName,
+                                             arg ? JsonKind(*arg) : std::string("no argument")));
         if (arg) l.argument = Argument(*arg, l.op->arg, owner);
         if (auto t = j.find("target"); t != j.end()) {
             if (!t->is_string()) throw FieldTypeError("\"target\" is a path");
             GameObject* target = Resolve(t->get<std::string>(), owner);
             if (!target) throw FieldTypeError(fmt::format("no object at \"{}\"", t->get<std::string>()));
-            if (!target->GetComponent(*l.type)) throw FieldTypeError(fmt::format("{} has no {}", target->Path(), l.type->name));
+            if (!target->GetComponent(*l.type))
+                throw FieldTypeError(fmt::format("{} has no {}", target->Path(), l.type->name));
             l.target = Ref<GameObject>(target);
             l.description = fmt::format("{} on {}", call, target->Path());
         } else {
@@ -541,16 +559,21 @@ private:
     }
     Value Argument(const Json& arg, ArgKind kind, GameObject& owner) const {
         switch (kind) {
-            case ArgKind::Int: return PlainValue(arg, FieldKind::Int);
-            case ArgKind::Float: return PlainValue(arg, FieldKind::Float);
-            case ArgKind::Bool: return PlainValue(arg, FieldKind::Bool);
-            case ArgKind::String: return PlainValue(arg, FieldKind::String);
+            case ArgKind::Int:
+                return PlainValue(arg, FieldKind::Int);
+            case ArgKind::Float:
+                return PlainValue(arg, FieldKind::Float);
+            case ArgKind::Bool:
+                return PlainValue(arg, FieldKind::Bool);
+            case ArgKind::String:
+                return PlainValue(arg, FieldKind::String);
             case ArgKind::Object: {
                 GameObject* target = Resolve(arg.get<std::string>(), owner);
                 if (!target) throw FieldTypeError(fmt::format("no object at \"{}\"", arg.get<std::string>()));
                 return Value(Ref<GameObject>(target));
             }
-            case ArgKind::None: break;
+            case ArgKind::None:
+                break;
         }
         return Value();
     }
@@ -574,7 +597,8 @@ bool BuiltScene::Link(World& world) {
                 for (const Json& l : *p->node) linker.Listener(l, *event, c->gameObject());
             } else if (type.kind == FieldKind::Array) {
                 ValueArray items;
-                for (const Json& e : *p->node) items.push_back(linker.Reference(e, type, type.element, c->gameObject()));
+                for (const Json& e : *p->node)
+                    items.push_back(linker.Reference(e, type, type.element, c->gameObject()));
                 p->field->set(c, Value::Array(std::move(items)));
             } else {
                 p->field->set(c, linker.Reference(*p->node, type, type.kind, c->gameObject()));

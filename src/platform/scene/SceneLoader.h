@@ -60,7 +60,7 @@ public:
 };
 
 struct SceneBuildOptions {
-    std::filesystem::path root;          // folder that includes may not leave
+    std::filesystem::path root;              // folder that includes may not leave
     std::atomic<float>* progress = nullptr;  // 0 to 1 while building
 };
 

@@ -71,8 +71,7 @@ glm::quat Transform::rotation() const {
     const glm::quat parentRotation = p ? p->rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
     const std::uint64_t parentStamp = p ? p->m_rotationMemo.stamp : 0;
     Remembered& memo = m_rotationMemo;
-    if (!memo.stale && memo.parent == p && memo.parentStamp == parentStamp)
-        return m_worldRotation;
+    if (!memo.stale && memo.parent == p && memo.parentStamp == parentStamp) return m_worldRotation;
     m_worldRotation = p ? glm::normalize(parentRotation * m_localRotation) : m_localRotation;
     memo = {NewStamp(), parentStamp, p, false};
     return m_worldRotation;

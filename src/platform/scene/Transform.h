@@ -68,9 +68,7 @@ public:
     glm::vec3 TransformPoint(const glm::vec3& p) const;
     glm::vec3 TransformDirection(const glm::vec3& d) const { return rotation() * d; }
     glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
-    glm::vec3 InverseTransformDirection(const glm::vec3& d) const {
-        return glm::inverse(rotation()) * d;
-    }
+    glm::vec3 InverseTransformDirection(const glm::vec3& d) const { return glm::inverse(rotation()) * d; }
 
 private:
     // World values are remembered: a frame reads a mostly still hierarchy many times

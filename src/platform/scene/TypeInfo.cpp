@@ -77,12 +77,18 @@ bool TypeInfo::HasOp(std::string_view op) const {
 
 std::string_view ArgKindName(ArgKind kind) {
     switch (kind) {
-        case ArgKind::None: return "no argument";
-        case ArgKind::Int: return "an integer";
-        case ArgKind::Float: return "a float";
-        case ArgKind::String: return "a string";
-        case ArgKind::Bool: return "a bool";
-        case ArgKind::Object: return "an object";
+        case ArgKind::None:
+            return "no argument";
+        case ArgKind::Int:
+            return "an integer";
+        case ArgKind::Float:
+            return "a float";
+        case ArgKind::String:
+            return "a string";
+        case ArgKind::Bool:
+            return "a bool";
+        case ArgKind::Object:
+            return "an object";
     }
     return "?";
 }
@@ -104,7 +110,8 @@ int FieldTraits<int>::FromValue(const Value& v) {
     if (v.Is<int>()) return v.As<int>();
     if (v.IsNumber()) {
         double d = v.AsNumber();
-        if (std::isfinite(d) && d == std::floor(d) && d >= -2147483648.0 && d <= 2147483647.0) return static_cast<int>(d);
+        if (std::isfinite(d) && d == std::floor(d) && d >= -2147483648.0 && d <= 2147483647.0)
+            return static_cast<int>(d);
     }
     Mismatch("an integer", v);
 }

@@ -26,7 +26,21 @@
 
 namespace tb {
 
-enum class FieldKind { Bool, Int, Float, Double, String, Vec3, Quat, Color, LayerMask, Object, Component, Array, Event };
+enum class FieldKind {
+    Bool,
+    Int,
+    Float,
+    Double,
+    String,
+    Vec3,
+    Quat,
+    Color,
+    LayerMask,
+    Object,
+    Component,
+    Array,
+    Event
+};
 
 struct FieldTypeError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -34,9 +48,9 @@ struct FieldTypeError : std::runtime_error {
 
 struct FieldType {
     FieldKind kind = FieldKind::Int;
-    FieldKind element = FieldKind::Int;          // for arrays
-    const TypeInfo* componentType = nullptr;     // for component references (or their arrays)
-    std::string label;                           // "float", "array of GameObject"
+    FieldKind element = FieldKind::Int;       // for arrays
+    const TypeInfo* componentType = nullptr;  // for component references (or their arrays)
+    std::string label;                        // "float", "array of GameObject"
     bool HoldsReferences() const {
         FieldKind k = kind == FieldKind::Array ? element : kind;
         return k == FieldKind::Object || k == FieldKind::Component || kind == FieldKind::Event;
@@ -68,7 +82,7 @@ public:
     bool hasUpdate = false, hasLateUpdate = false, hasFixedUpdate = false;
     std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
     std::function<bool(const Component*)> isInstance;
-    std::function<Component*()> liveInstance;            // the type's static `instance`, if any
+    std::function<Component*()> liveInstance;  // the type's static `instance`, if any
     std::vector<FieldInfo> fields;
     std::vector<OpInfo> ops;
 
@@ -95,12 +109,12 @@ const TypeInfo& TypeOf();
 template <class T>
 TypeInfo& TypeSlot();
 
-#define TB_SCALAR_TRAITS(Type, Kind, Label)                                             \
-    template <>                                                                          \
-    struct FieldTraits<Type> {                                                           \
+#define TB_SCALAR_TRAITS(Type, Kind, Label)                                                        \
+    template <>                                                                                    \
+    struct FieldTraits<Type> {                                                                     \
         static FieldType Describe() { return {FieldKind::Kind, FieldKind::Kind, nullptr, Label}; } \
-        static Value ToValue(const Type& x) { return Value(x); }                         \
-        static Type FromValue(const Value& v);                                           \
+        static Value ToValue(const Type& x) { return Value(x); }                                   \
+        static Type FromValue(const Value& v);                                                     \
     };
 TB_SCALAR_TRAITS(bool, Bool, "bool")
 TB_SCALAR_TRAITS(int, Int, "integer")
@@ -117,7 +131,7 @@ TB_SCALAR_TRAITS(Ref<GameObject>, Object, "object reference")
 Ref<Component> ComponentFromValue(const Value& v, const TypeInfo& type);
 
 template <class C>
-    requires std::is_base_of_v<Component, C>
+requires std::is_base_of_v<Component, C>
 struct FieldTraits<Ref<C>> {
     static FieldType Describe() {
         // TypeSlot, not TypeOf: a type may hold references to its own kind.
@@ -160,7 +174,7 @@ public:
 
     // `member` may belong to a base class of T.
     template <class F, class B>
-        requires std::is_base_of_v<B, T>
+    requires std::is_base_of_v<B, T>
     void Field(std::string name, F B::*member) {
         FieldInfo f = MakeField(std::move(name), FieldTraits<F>::Describe());
         f.get = [member](Component* c) { return FieldTraits<F>::ToValue(static_cast<T*>(c)->*member); };
@@ -168,7 +182,7 @@ public:
         m_info.fields.push_back(std::move(f));
     }
     template <class B>
-        requires std::is_base_of_v<B, T>
+    requires std::is_base_of_v<B, T>
     void Field(std::string name, SceneEvent B::*member) {
         FieldInfo f = MakeField(std::move(name), {FieldKind::Event, FieldKind::Event, nullptr, "scene event"});
         f.event = [member](Component* c) { return &(static_cast<T*>(c)->*member); };
@@ -190,7 +204,9 @@ public:
         FieldInfo f = MakeField(std::move(name), FieldTraits<F>::Describe());
         f.get = [getter](Component* c) { return FieldTraits<F>::ToValue(getter(*static_cast<T*>(c))); };
         if (setter)
-            f.set = [setter](Component* c, const Value& v) { setter(*static_cast<T*>(c), FieldTraits<F>::FromValue(v)); };
+            f.set = [setter](Component* c, const Value& v) {
+                setter(*static_cast<T*>(c), FieldTraits<F>::FromValue(v));
+            };
         m_info.fields.push_back(std::move(f));
     }
     // The static reference through which the game reaches the live component.
@@ -200,7 +216,7 @@ public:
     }
     // Copies the fields and operations of a registered base type.
     template <class B>
-        requires std::is_base_of_v<B, T>
+    requires std::is_base_of_v<B, T>
     void Inherit() {
         const TypeInfo& base = TypeOf<B>();
         m_info.fields.insert(m_info.fields.begin(), base.fields.begin(), base.fields.end());
@@ -236,17 +252,25 @@ private:
     }
     template <class A>
     static constexpr ArgKind KindOf() {
-        if constexpr (std::is_same_v<A, int>) return ArgKind::Int;
-        else if constexpr (std::is_same_v<A, float>) return ArgKind::Float;
-        else if constexpr (std::is_same_v<A, bool>) return ArgKind::Bool;
-        else if constexpr (std::is_same_v<A, std::string> || std::is_same_v<A, std::string_view>) return ArgKind::String;
-        else if constexpr (std::is_same_v<A, Ref<GameObject>> || std::is_same_v<A, GameObject*>) return ArgKind::Object;
-        else static_assert(sizeof(A) == 0, "operations take no argument or one int, float, string, bool or object");
+        if constexpr (std::is_same_v<A, int>)
+            return ArgKind::Int;
+        else if constexpr (std::is_same_v<A, float>)
+            return ArgKind::Float;
+        else if constexpr (std::is_same_v<A, bool>)
+            return ArgKind::Bool;
+        else if constexpr (std::is_same_v<A, std::string> || std::is_same_v<A, std::string_view>)
+            return ArgKind::String;
+        else if constexpr (std::is_same_v<A, Ref<GameObject>> || std::is_same_v<A, GameObject*>)
+            return ArgKind::Object;
+        else
+            static_assert(sizeof(A) == 0, "operations take no argument or one int, float, string, bool or object");
     }
     template <class A>
     static A Convert(const Value& v) {
-        if constexpr (std::is_same_v<A, GameObject*>) return FieldTraits<Ref<GameObject>>::FromValue(v).get();
-        else return FieldTraits<A>::FromValue(v);
+        if constexpr (std::is_same_v<A, GameObject*>)
+            return FieldTraits<Ref<GameObject>>::FromValue(v).get();
+        else
+            return FieldTraits<A>::FromValue(v);
     }
     template <class Fn>
     void Add(std::string name, ArgKind arg, Fn fn) {
@@ -255,8 +279,10 @@ private:
         op.arg = arg;
         op.call = [fn](Component& c, const Value& v) {
             T& t = static_cast<T&>(c);
-            if constexpr (std::is_same_v<decltype(fn(t, v)), Task>) c.StartCoroutine(fn(t, v));
-            else fn(t, v);
+            if constexpr (std::is_same_v<decltype(fn(t, v)), Task>)
+                c.StartCoroutine(fn(t, v));
+            else
+                fn(t, v);
         };
         m_info.ops.push_back(std::move(op));
     }
@@ -265,7 +291,9 @@ private:
 };
 
 template <class T>
-concept Reflectable = requires(TypeBuilder<T>& b) { T::Reflect(b); };
+concept Reflectable = requires(TypeBuilder<T>& b) {
+    T::Reflect(b);
+};
 
 // The registered record of T, before its fields are reflected.
 template <class T>

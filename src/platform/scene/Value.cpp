@@ -32,7 +32,9 @@ std::string Value::KindName() const {
     return std::visit(Namer{}, v);
 }
 
-std::string ToString(const Color& c) { return fmt::format("{} {} {} {}", c.r, c.g, c.b, c.a); }
+std::string ToString(const Color& c) {
+    return fmt::format("{} {} {} {}", c.r, c.g, c.b, c.a);
+}
 
 std::string Value::ToString() const {
     struct Printer {
@@ -43,9 +45,7 @@ std::string Value::ToString() const {
         std::string operator()(double d) const { return fmt::format("{}", d); }
         std::string operator()(const std::string& s) const { return "\"" + s + "\""; }
         std::string operator()(const glm::vec3& p) const { return fmt::format("{} {} {}", p.x, p.y, p.z); }
-        std::string operator()(const glm::quat& q) const {
-            return fmt::format("{} {} {} {}", q.x, q.y, q.z, q.w);
-        }
+        std::string operator()(const glm::quat& q) const { return fmt::format("{} {} {} {}", q.x, q.y, q.z, q.w); }
         std::string operator()(const Color& c) const { return tb::ToString(c); }
         std::string operator()(const LayerMask& m) const { return fmt::format("mask {:#x}", m.bits); }
         std::string operator()(const Ref<GameObject>& r) const {

@@ -43,10 +43,16 @@ World& World::Current() {
     return *g_current;
 }
 
-World* World::TryCurrent() { return g_current; }
+World* World::TryCurrent() {
+    return g_current;
+}
 
-void World::AddSystem(EngineSystem* system) { m_systems.push_back(system); }
-void World::RemoveSystem(EngineSystem* system) { std::erase(m_systems, system); }
+void World::AddSystem(EngineSystem* system) {
+    m_systems.push_back(system);
+}
+void World::RemoveSystem(EngineSystem* system) {
+    std::erase(m_systems, system);
+}
 
 void World::ReportException(Component& c, std::string_view callback, std::string_view what) {
     Log::Write(fmt::format("Exception in {}.{} on {}: {}", c.typeName(), callback,
@@ -79,7 +85,9 @@ void World::Frame(double unscaledDelta) {
 
 // --- scenes -----------------------------------------------------------------------------
 
-void World::QueueSceneSwitch(std::unique_ptr<Scene> next) { m_pendingScene = std::move(next); }
+void World::QueueSceneSwitch(std::unique_ptr<Scene> next) {
+    m_pendingScene = std::move(next);
+}
 
 void World::SwitchScene(std::unique_ptr<Scene> next) {
     UnloadScene(*m_active);
@@ -353,10 +361,14 @@ void World::StartCoroutine(Component& owner, Task task) {
 
 bool World::IsDue(const Task::promise_type& p, bool endOfFrame) const {
     switch (p.wait) {
-        case WaitKind::None: return true;
-        case WaitKind::Seconds: return !endOfFrame && p.frame < Time::frameCount() && Time::time() >= p.resumeAt;
-        case WaitKind::NextFrame: return !endOfFrame && p.frame < Time::frameCount();
-        case WaitKind::EndOfFrame: return endOfFrame && p.frame <= Time::frameCount();
+        case WaitKind::None:
+            return true;
+        case WaitKind::Seconds:
+            return !endOfFrame && p.frame < Time::frameCount() && Time::time() >= p.resumeAt;
+        case WaitKind::NextFrame:
+            return !endOfFrame && p.frame < Time::frameCount();
+        case WaitKind::EndOfFrame:
+            return endOfFrame && p.frame <= Time::frameCount();
     }
     return false;
 }
@@ -447,8 +459,8 @@ std::size_t World::runningCoroutines() const {
 // --- delayed calls ----------------------------------------------------------------------
 
 void World::Invoke(Component& target, std::string_view operation, double delay) {
-    m_invokes.push_back({Ref<Component>(&target), std::string(operation), Time::time() + delay, Time::frameCount(),
-                         m_invokeSeq++});
+    m_invokes.push_back(
+        {Ref<Component>(&target), std::string(operation), Time::time() + delay, Time::frameCount(), m_invokeSeq++});
 }
 
 void World::CancelInvokes(Component& target) {

@@ -136,7 +136,7 @@ private:
 
     void RunPendingStarts();
     void RunCoroutines(bool endOfFrame);
-    bool StepCoroutine(Running& r);   // false when it has finished
+    bool StepCoroutine(Running& r);  // false when it has finished
     bool IsRunning(const Running& r) const;
     bool IsDue(const Task::promise_type& p, bool endOfFrame) const;
     void RunInvokes();

@@ -38,8 +38,12 @@ void Time::BeginFixedStep() {
     s.fixedTime += kFixedDeltaTime;
 }
 
-void Time::EndFixedStep() { s.inFixedStep = false; }
+void Time::EndFixedStep() {
+    s.inFixedStep = false;
+}
 
-void Time::Reset() { s = TimeState{}; }
+void Time::Reset() {
+    s = TimeState{};
+}
 
 }  // namespace tb

@@ -20,8 +20,8 @@ void TimelinePlayer::Reflect(TypeBuilder<TimelinePlayer>& t) {
     t.Field("playOnAwake", &TimelinePlayer::playOnAwake);
     t.Field("duration", &TimelinePlayer::duration);
     t.Field("onStopped", &TimelinePlayer::onStopped);
-    t.Property<double>("time", [](TimelinePlayer& p) { return p.m_time; },
-                       [](TimelinePlayer& p, double v) { p.SetTime(v); });
+    t.Property<double>(
+        "time", [](TimelinePlayer& p) { return p.m_time; }, [](TimelinePlayer& p, double v) { p.SetTime(v); });
     t.Property<bool>("isPlaying", [](TimelinePlayer& p) { return p.m_playing; });
     t.Op("Play", &TimelinePlayer::Play);
     t.Op("Pause", &TimelinePlayer::Pause);
@@ -36,8 +36,10 @@ void TimelinePlayer::Collect() {
     m_tracks.clear();
     m_signals.clear();
     for (TimelineTrack* track : found) {
-        if (auto* s = dynamic_cast<TimelineSignal*>(track)) m_signals.emplace_back(s);
-        else m_tracks.emplace_back(track);
+        if (auto* s = dynamic_cast<TimelineSignal*>(track))
+            m_signals.emplace_back(s);
+        else
+            m_tracks.emplace_back(track);
     }
     std::stable_sort(m_signals.begin(), m_signals.end(),
                      [](const Ref<TimelineSignal>& a, const Ref<TimelineSignal>& b) { return a->time < b->time; });
@@ -64,7 +66,9 @@ void TimelinePlayer::Play() {
     Advance(0);
 }
 
-void TimelinePlayer::Pause() { m_playing = false; }
+void TimelinePlayer::Pause() {
+    m_playing = false;
+}
 
 void TimelinePlayer::Resume() {
     if (!m_collected) {
@@ -94,13 +98,17 @@ void TimelinePlayer::SetTime(double seconds) {
     }
 }
 
-void TimelinePlayer::SetTimeSeconds(float seconds) { SetTime(static_cast<double>(seconds)); }
+void TimelinePlayer::SetTimeSeconds(float seconds) {
+    SetTime(static_cast<double>(seconds));
+}
 
 void TimelinePlayer::OnEnable() {
     if (playOnAwake) Play();
 }
 
-void TimelinePlayer::OnDisable() { Stop(); }
+void TimelinePlayer::OnDisable() {
+    Stop();
+}
 
 void TimelinePlayer::Update() {
     if (m_playing) Advance(m_time + Time::deltaTime());

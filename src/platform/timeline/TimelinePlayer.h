@@ -45,7 +45,7 @@ public:
     void Play();   // from the start
     void Pause();  // holds the time; Resume goes on from it
     void Resume();
-    void Stop();   // holds the state; the next Play starts over
+    void Stop();  // holds the state; the next Play starts over
     // Moves playback to `seconds` (clamped to the length). While playing, the tracks follow at
     // once and the signals passed over fire; reaching the end ends playback.
     void SetTime(double seconds);

@@ -5,7 +5,9 @@
 namespace tb {
 
 namespace {
-double LastTime(const Array<float>& times) { return times.empty() ? 0.0 : times.items().back(); }
+double LastTime(const Array<float>& times) {
+    return times.empty() ? 0.0 : times.items().back();
+}
 }  // namespace
 
 void TransformTrack::Reflect(TypeBuilder<TransformTrack>& t) {
@@ -15,18 +17,22 @@ void TransformTrack::Reflect(TypeBuilder<TransformTrack>& t) {
     t.Field("rotations", &TransformTrack::rotations);
 }
 
-double TransformTrack::Duration() const { return LastTime(times); }
+double TransformTrack::Duration() const {
+    return LastTime(times);
+}
 
 void TransformTrack::Evaluate(double time) {
     Transform& moved = target->transform();
     if (!positions.empty())
-        moved.SetPosition(SampleKeys(times.items(), positions.items(), time,
-                                     [](const glm::vec3& a, const glm::vec3& b, float u) { return glm::mix(a, b, u); }));
+        moved.SetPosition(
+            SampleKeys(times.items(), positions.items(), time,
+                       [](const glm::vec3& a, const glm::vec3& b, float u) { return glm::mix(a, b, u); }));
     if (!rotations.empty()) {
         std::vector<glm::quat> keys;
         for (const glm::vec3& e : rotations) keys.push_back(EulerToQuat(e));
-        moved.SetRotation(SampleKeys(times.items(), keys, time,
-                                     [](const glm::quat& a, const glm::quat& b, float u) { return glm::slerp(a, b, u); }));
+        moved.SetRotation(SampleKeys(times.items(), keys, time, [](const glm::quat& a, const glm::quat& b, float u) {
+            return glm::slerp(a, b, u);
+        }));
     }
 }
 
@@ -63,7 +69,9 @@ void FadeTrack::Reflect(TypeBuilder<FadeTrack>& t) {
     t.Field("alphas", &FadeTrack::alphas);
 }
 
-double FadeTrack::Duration() const { return LastTime(times); }
+double FadeTrack::Duration() const {
+    return LastTime(times);
+}
 
 void FadeTrack::Evaluate(double time) {
     Color c = color;

@@ -51,8 +51,12 @@ Gl& Context(GraphicsApi api) {
     return c;
 }
 
-int Luma(glm::u8vec4 c) { return (c.r * 3 + c.g * 6 + c.b) / 10; }
-bool IsRed(glm::u8vec4 c) { return c.r > 120 && c.g < 60 && c.b < 60; }
+int Luma(glm::u8vec4 c) {
+    return (c.r * 3 + c.g * 6 + c.b) / 10;
+}
+bool IsRed(glm::u8vec4 c) {
+    return c.r > 120 && c.g < 60 && c.b < 60;
+}
 
 class MirrorPictureTest : public testing::TestWithParam<GraphicsApi> {
 protected:

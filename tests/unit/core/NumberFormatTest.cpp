@@ -55,28 +55,13 @@ struct DoubleCase {
 
 TEST(FormatTwoDecimals, HashDotZeroZero) {
     const DoubleCase cases[] = {
-        {83.456, "83.46"},
-        {0.5, ".50"},
-        {-0.01, "-.01"},
-        {0.0, ".00"},
-        {-0.0, ".00"},
-        {100.0, "100.00"},
-        {0.125, ".13"},    // exact half, away from zero
-        {-0.125, "-.13"},
-        {1.005, "1.01"},   // stored just below the half
-        {2.675, "2.68"},
-        {0.994, ".99"},
-        {0.995, "1.00"},   // rounding reaches the integer part
-        {9.999, "10.00"},
-        {-0.004, ".00"},   // rounds to zero: no sign
-        {-0.005, "-.01"},
-        {0.004, ".00"},
-        {59.999999, "60.00"},
-        {1e20, "100000000000000000000.00"},
-        {1234.5, "1234.50"},
-        {std::nan(""), "NaN"},
-        {HUGE_VAL, "Infinity"},
-        {-HUGE_VAL, "-Infinity"},
+        {83.456, "83.46"},   {0.5, ".50"},          {-0.01, "-.01"},        {0.0, ".00"},
+        {-0.0, ".00"},       {100.0, "100.00"},     {0.125, ".13"},   // exact half, away from zero
+        {-0.125, "-.13"},    {1.005, "1.01"},                         // stored just below the half
+        {2.675, "2.68"},     {0.994, ".99"},        {0.995, "1.00"},  // rounding reaches the integer part
+        {9.999, "10.00"},    {-0.004, ".00"},                         // rounds to zero: no sign
+        {-0.005, "-.01"},    {0.004, ".00"},        {59.999999, "60.00"},   {1e20, "100000000000000000000.00"},
+        {1234.5, "1234.50"}, {std::nan(""), "NaN"}, {HUGE_VAL, "Infinity"}, {-HUGE_VAL, "-Infinity"},
     };
     for (const DoubleCase& c : cases) EXPECT_EQ(c.text, FormatTwoDecimals(c.value)) << c.value;
 }
@@ -90,29 +75,15 @@ TEST(FormatCountdown, TwoDecimalsAndOneSpace) {
 
 TEST(FormatLoadingPercent, WholePercentWithTwoDigits) {
     const FloatCase cases[] = {
-        {0.0f, "00 % "},
-        {0.05f, "05 % "},
-        {0.5f, "50 % "},
-        {1.0f, "100 % "},
-        {0.01f, "01 % "},
-        {0.1f, "10 % "},
-        {0.07f, "07 % "},  // 0.07f * 100 is 7.0000005
-        {0.29f, "29 % "},  // 0.29f * 100 is 28.9999995
-        {0.57f, "57 % "},
-        {0.045f, "05 % "},  // 4.5 (stored above the half)
-        {0.055f, "06 % "},  // 5.5 (stored below the half)
-        {0.005f, "01 % "},
-        {0.004f, "00 % "},
-        {0.145f, "15 % "},
-        {0.155f, "16 % "},
-        {0.995f, "100 % "},
-        {0.994f, "99 % "},
-        {0.0549f, "05 % "},
-        {0.9f / 0.9f, "100 % "},
-        {0.45f / 0.9f, "50 % "},
-        {-0.2f, "00 % "},  // callers clamp; out-of-range input is clamped too
-        {1.7f, "100 % "},
-        {std::nanf(""), "00 % "},
+        {0.0f, "00 % "},         {0.05f, "05 % "},         {0.5f, "50 % "},    {1.0f, "100 % "},
+        {0.01f, "01 % "},        {0.1f, "10 % "},          {0.07f, "07 % "},  // 0.07f * 100 is 7.0000005
+        {0.29f, "29 % "},                                                     // 0.29f * 100 is 28.9999995
+        {0.57f, "57 % "},        {0.045f, "05 % "},                           // 4.5 (stored above the half)
+        {0.055f, "06 % "},                                                    // 5.5 (stored below the half)
+        {0.005f, "01 % "},       {0.004f, "00 % "},        {0.145f, "15 % "},  {0.155f, "16 % "},
+        {0.995f, "100 % "},      {0.994f, "99 % "},        {0.0549f, "05 % "}, {0.9f / 0.9f, "100 % "},
+        {0.45f / 0.9f, "50 % "}, {-0.2f, "00 % "},  // callers clamp; out-of-range input is clamped too
+        {1.7f, "100 % "},        {std::nanf(""), "00 % "},
     };
     for (const FloatCase& c : cases) EXPECT_EQ(c.text, FormatLoadingPercent(c.value)) << c.value;
 }
@@ -124,8 +95,7 @@ TEST(FormatLoadingPercent, EveryHalfPercentRoundsUp) {
         if (whole.size() < 2) whole.insert(0, "0");
         if (next.size() < 2) next.insert(0, "0");
         EXPECT_EQ(whole + " % ", FormatLoadingPercent(static_cast<float>(n) / 100.0f)) << n;
-        EXPECT_EQ(next + " % ", FormatLoadingPercent((static_cast<float>(n) + 0.5f) / 100.0f))
-            << n << ".5";
+        EXPECT_EQ(next + " % ", FormatLoadingPercent((static_cast<float>(n) + 0.5f) / 100.0f)) << n << ".5";
     }
 }
 

@@ -10,8 +10,8 @@
 #include "platform/log/Log.h"
 #include "platform/physics/scene/Collider.h"
 #include "platform/prefs/PrefStore.h"
-#include "platform/scene/Errors.h"
 #include "platform/rig/ThirdPersonCamera.h"
+#include "platform/scene/Errors.h"
 #include "platform/scene/World.h"
 #include "platform/time/Time.h"
 

@@ -20,9 +20,15 @@ TEST(SpeedKmhText, RoundsToWholeKilometresAnHour) {
         float metresPerSecond;
         const char* shown;
     } cases[] = {
-        {0.0f, "0"},      {0.1f, "0"},    {0.14f, "1"},  // 0.504 km/h rounds up
-        {-0.001f, "0"},   {10.0f, "36"},  {27.78f, "100"},
-        {-5.0f, "18"},    {30.0f, "108"}, {std::numeric_limits<float>::quiet_NaN(), "--"},
+        {0.0f, "0"},
+        {0.1f, "0"},
+        {0.14f, "1"},  // 0.504 km/h rounds up
+        {-0.001f, "0"},
+        {10.0f, "36"},
+        {27.78f, "100"},
+        {-5.0f, "18"},
+        {30.0f, "108"},
+        {std::numeric_limits<float>::quiet_NaN(), "--"},
         {std::numeric_limits<float>::infinity(), "--"},
     };
     for (const Case& c : cases) EXPECT_EQ(SpeedKmhText(c.metresPerSecond), c.shown) << c.metresPerSecond;

@@ -2,8 +2,8 @@
 
 #include "driving/VehicleDressing.h"
 #include "platform/input/Input.h"
-#include "platform/rig/CameraBrain.h"
 #include "platform/log/Log.h"
+#include "platform/rig/CameraBrain.h"
 #include "platform/time/Time.h"
 
 namespace tb {

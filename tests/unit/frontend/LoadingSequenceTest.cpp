@@ -16,7 +16,8 @@ public:
     std::string label = "unset";
     int updates = 0;
     LoadingView View() {
-        return {[this](float p) { bar = p; }, [this](const std::string& s) {
+        return {[this](float p) { bar = p; },
+                [this](const std::string& s) {
                     label = s;
                     ++updates;
                 }};

@@ -47,9 +47,9 @@ struct StayRow {
     const char* name;
     int level;
     int carSelected;
-    float drivenSpeed;   // of Cars[carSelected]
-    const char* tag;     // of the collider inside
-    int firings;         // per stay step
+    float drivenSpeed;  // of Cars[carSelected]
+    const char* tag;    // of the collider inside
+    int firings;        // per stay step
 };
 
 class CheckPointStay : public CheckPointTest, public ::testing::WithParamInterface<StayRow> {};

@@ -19,11 +19,11 @@ struct LevelRow {
 // Every level's start, on one fixture: which pose the player gets, where the marker points,
 // which interaction colliders leave the ray's layers and whether the garage door stays.
 const LevelRow kLevels[] = {
-    {0, Start::OnFoot, Marker::Walker, 0, 0, true},     {1, Start::InVehicle, Marker::Vehicle0, 0, 0, true},
-    {2, Start::OnFoot, Marker::Walker, 0, 0, true},     {3, Start::OnFoot, Marker::Walker, 0, 0, true},
-    {4, Start::InVehicle, Marker::Scene, 0, 0, true},   {5, Start::InVehicle, Marker::Scene, 0, 0, true},
-    {6, Start::InVehicle, Marker::Scene, 0, 0, true},   {7, Start::OnFoot, Marker::Scene, 0, 11, false},
-    {8, Start::AsScene, Marker::Scene, 11, 11, false},  {9, Start::OnFoot, Marker::Scene, 11, 11, false},
+    {0, Start::OnFoot, Marker::Walker, 0, 0, true},    {1, Start::InVehicle, Marker::Vehicle0, 0, 0, true},
+    {2, Start::OnFoot, Marker::Walker, 0, 0, true},    {3, Start::OnFoot, Marker::Walker, 0, 0, true},
+    {4, Start::InVehicle, Marker::Scene, 0, 0, true},  {5, Start::InVehicle, Marker::Scene, 0, 0, true},
+    {6, Start::InVehicle, Marker::Scene, 0, 0, true},  {7, Start::OnFoot, Marker::Scene, 0, 11, false},
+    {8, Start::AsScene, Marker::Scene, 11, 11, false}, {9, Start::OnFoot, Marker::Scene, 11, 11, false},
     {10, Start::OnFoot, Marker::Scene, 11, 11, true},
 };
 
@@ -81,8 +81,9 @@ TEST_P(LevelStart, SetsUpTheLevel) {
             EXPECT_FALSE(Driving(lm->Cars[0]));
             break;
     }
-    const GameObject* expectedMarker =
-        row.marker == Marker::Walker ? player : row.marker == Marker::Vehicle0 ? lm->Cars[0].get() : sceneMarker;
+    const GameObject* expectedMarker = row.marker == Marker::Walker     ? player
+                                       : row.marker == Marker::Vehicle0 ? lm->Cars[0].get()
+                                                                        : sceneMarker;
     EXPECT_EQ(nav->player.get(), expectedMarker);
     EXPECT_EQ(lm->CarsColliders[0]->layer(), row.layer0);
     EXPECT_EQ(lm->CarsColliders[1]->layer(), row.layer1);

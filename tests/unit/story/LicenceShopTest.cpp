@@ -122,8 +122,8 @@ TEST_P(LicenceReward, GrantsTheLevelsLicence) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LicenceReward,
-                         ::testing::Values(RewardRow{2, "Licenses0", true, false}, RewardRow{6, "Licenses1", false, true},
-                                           RewardRow{4, nullptr, false, false}),
+                         ::testing::Values(RewardRow{2, "Licenses0", true, false},
+                                           RewardRow{6, "Licenses1", false, true}, RewardRow{4, nullptr, false, false}),
                          [](const auto& p) { return "Level" + std::to_string(p.param.level); });
 
 TEST_F(LicenceShop, AWatchedAdGrantsTheLicence) {

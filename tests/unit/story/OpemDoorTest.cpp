@@ -65,9 +65,15 @@ struct Step {
     int expectOpen = -1;           // 1 open, 0 shut, -1 not checked
 };
 
-Step Enter(const char* tag, int open) { return {Step::Enter, tag, 0, open}; }
-Step Exit(const char* tag) { return {Step::Exit, tag}; }
-Step Wait(double s, int open) { return {Step::Wait, "", s, open}; }
+Step Enter(const char* tag, int open) {
+    return {Step::Enter, tag, 0, open};
+}
+Step Exit(const char* tag) {
+    return {Step::Exit, tag};
+}
+Step Wait(double s, int open) {
+    return {Step::Wait, "", s, open};
+}
 
 struct DoorCase {
     const char* name;
@@ -78,8 +84,7 @@ const DoorCase kDoorCases[] = {
     {"PlayerOpens", {Enter("Player", 1), Wait(10, 1)}},
     {"CarOpens", {Enter("Car", 1)}},
     {"UntaggedOrOtherTagDoesNotOpen", {Enter("Untagged", 0), Enter("Front", 0), Enter("player", 0)}},
-    {"UntaggedExitStillClosesFiveSecondsLater",
-     {Enter("Player", 1), Exit("Untagged"), Wait(4.9, 1), Wait(0.2, 0)}},
+    {"UntaggedExitStillClosesFiveSecondsLater", {Enter("Player", 1), Exit("Untagged"), Wait(4.9, 1), Wait(0.2, 0)}},
     // Exits at 0 s and 3 s: closes at 5 s, is opened again, closes at 8 s.
     {"TwoExitsThreeSecondsApartCloseFiveSecondsAfterEach",
      {Enter("Player", 1), Exit("Player"), Wait(3, 1), Enter("Car", 1), Exit("Car"), Wait(1.9, 1), Wait(0.2, 0),
@@ -97,10 +102,18 @@ TEST_P(DoorSteps, DoorStateFollows) {
     int i = 0;
     for (const Step& s : GetParam().steps) {
         switch (s.kind) {
-            case Step::Enter: volume->OnTriggerEnter(Visitor(s.tag)); break;
-            case Step::Exit: volume->OnTriggerExit(Visitor(s.tag)); break;
-            case Step::Wait: Run(s.seconds); break;
-            case Step::Deactivate: volume->gameObject().SetActive(false); break;
+            case Step::Enter:
+                volume->OnTriggerEnter(Visitor(s.tag));
+                break;
+            case Step::Exit:
+                volume->OnTriggerExit(Visitor(s.tag));
+                break;
+            case Step::Wait:
+                Run(s.seconds);
+                break;
+            case Step::Deactivate:
+                volume->gameObject().SetActive(false);
+                break;
         }
         ++i;
         if (s.expectOpen < 0) continue;

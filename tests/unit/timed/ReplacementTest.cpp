@@ -47,8 +47,12 @@ protected:
     World world;
 };
 
-TEST_F(Replacement, SecondLevelControllerTakesOver) { Check(GameManager::instance); }
-TEST_F(Replacement, SecondFuelComponentTakesOver) { Check(CarFuel::instance); }
+TEST_F(Replacement, SecondLevelControllerTakesOver) {
+    Check(GameManager::instance);
+}
+TEST_F(Replacement, SecondFuelComponentTakesOver) {
+    Check(CarFuel::instance);
+}
 
 }  // namespace
 }  // namespace tb

@@ -25,8 +25,8 @@ public:
 
     std::size_t Size() const { return m_voices.size(); }
     // False when the pool has no voice at all.
-    bool Start(std::uint64_t owner, std::shared_ptr<const AudioClip> clip, ALuint buffer,
-               const SourceParams& params, float volumeScale);
+    bool Start(std::uint64_t owner, std::shared_ptr<const AudioClip> clip, ALuint buffer, const SourceParams& params,
+               float volumeScale);
 
     // Re-applies the owner's volume, pitch and position to its playing one-shots.
     void Update(std::uint64_t owner, const SourceParams& params);

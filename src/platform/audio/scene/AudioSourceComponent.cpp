@@ -44,7 +44,9 @@ void AudioSourceComponent::OnEnable() {
     if (playOnAwake && clip.clip && !m_source.IsPlaying()) Play();
 }
 
-void AudioSourceComponent::OnDisable() { m_source.Pause(); }
+void AudioSourceComponent::OnDisable() {
+    m_source.Pause();
+}
 
 void AudioSourceComponent::Play() {
     if (clip.clip && m_source.Clip() != clip.clip) m_source.SetClip(clip.clip);

@@ -28,7 +28,9 @@ AudioSystem::~AudioSystem() {
     g_audio = m_previous;
 }
 
-AudioSystem* AudioSystem::Current() { return g_audio; }
+AudioSystem* AudioSystem::Current() {
+    return g_audio;
+}
 
 std::shared_ptr<const AudioClip> AudioSystem::Clip(const std::string& name) {
     std::lock_guard lock(m_mutex);
@@ -46,6 +48,8 @@ std::shared_ptr<const AudioClip> AudioSystem::Clip(const std::string& name) {
     return clip;
 }
 
-void AudioSystem::BeginFrame() { m_device.Update(Time::unscaledDeltaTime()); }
+void AudioSystem::BeginFrame() {
+    m_device.Update(Time::unscaledDeltaTime());
+}
 
 }  // namespace tb

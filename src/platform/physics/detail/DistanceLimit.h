@@ -8,8 +8,7 @@ namespace tb::detail {
 
 class DistanceLimit : public btActionInterface {
 public:
-    DistanceLimit(btRigidBody& a, const btVector3& localA, btRigidBody& b, const btVector3& localB,
-                  float length)
+    DistanceLimit(btRigidBody& a, const btVector3& localA, btRigidBody& b, const btVector3& localB, float length)
         : m_a(a), m_b(b), m_localA(localA), m_localB(localB), m_length(length) {}
 
     void updateAction(btCollisionWorld*, btScalar dt) override {

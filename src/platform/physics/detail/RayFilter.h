@@ -7,8 +7,8 @@ namespace tb::detail {
 
 class RayFilter : public btCollisionWorld::ClosestRayResultCallback {
 public:
-    RayFilter(const WorldImpl& world, const btVector3& from, const btVector3& to,
-              std::uint32_t mask, bool hitTriggers, BodyId ignore)
+    RayFilter(const WorldImpl& world, const btVector3& from, const btVector3& to, std::uint32_t mask, bool hitTriggers,
+              BodyId ignore)
         : ClosestRayResultCallback(from, to),
           m_world(world),
           m_mask(mask),
@@ -29,12 +29,10 @@ public:
         if (kind == ObjectKind::Trigger && !m_hitTriggers) {
             return false;
         }
-        return !(kind == ObjectKind::Body &&
-                 static_cast<BodyId>(object->getUserIndex2()) == m_ignore);
+        return !(kind == ObjectKind::Body && static_cast<BodyId>(object->getUserIndex2()) == m_ignore);
     }
 
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
-                             bool normalInWorldSpace) override {
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
         const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
         const ColliderId id = m_world.ColliderOf(result.m_collisionObject, child);
         const ColliderRec* c = m_world.colliders.Find(static_cast<std::uint32_t>(id));

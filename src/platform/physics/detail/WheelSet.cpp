@@ -14,7 +14,9 @@ namespace {
 constexpr float kSlipSpeedFloor = 1.0f;  // m/s: slip ratios are measured against at least this
 constexpr float kHoldSpeed = 0.5f;       // below this the tyre grips like static friction
 
-float Inertia(const WheelParams& p) { return std::max(0.5f * p.mass * p.radius * p.radius, 1e-3f); }
+float Inertia(const WheelParams& p) {
+    return std::max(0.5f * p.mass * p.radius * p.radius, 1e-3f);
+}
 
 // Tyre force over peak force for a combined slip `q` in units of the ideal slip: rising to 1
 // at the ideal slip, then falling to the sliding level.
@@ -55,8 +57,7 @@ void WheelSet::updateAction(btCollisionWorld*, btScalar dt) {
     frame.pivot = m_world.PivotTransform(*body);
     frame.up = frame.pivot.getBasis().getColumn(1);
     const float mass = frame.chassis->getInvMass() > 0 ? 1.0f / frame.chassis->getInvMass() : 0;
-    frame.sprungWeight =
-        mass * m_world.world.getGravity().length() / static_cast<float>(body->wheels.size());
+    frame.sprungWeight = mass * m_world.world.getGravity().length() / static_cast<float>(body->wheels.size());
     frame.gravityStep = m_world.world.getGravity() * dt;
     std::vector<WheelRec*> wheels;
     for (WheelId id : body->wheels) {
@@ -80,8 +81,7 @@ void WheelSet::Cast(WheelRec& wheel, const Frame& frame) const {
     const btVector3 top = frame.pivot * ToBt(p.centre);
     const float reach = p.suspensionDistance + p.radius;
     const btVector3 bottom = top - frame.up * reach;
-    const auto mask = static_cast<std::uint32_t>(
-        frame.chassis->getBroadphaseHandle()->m_collisionFilterMask);
+    const auto mask = static_cast<std::uint32_t>(frame.chassis->getBroadphaseHandle()->m_collisionFilterMask);
     // Our own filter: Bullet's vehicle raycaster reports "no hit" when a trigger is closest.
     RayFilter ray(m_world, top, bottom, mask, false, wheel.body);
     m_world.world.rayTest(top, bottom, ray);
@@ -129,8 +129,7 @@ void WheelSet::Substep(WheelRec& wheel, const Frame& frame, float h) const {
     const float rate = -v.dot(frame.up);
     const float x = wheel.compression;
     const float target = p.targetPosition * p.suspensionDistance;
-    const float spring = std::max(0.0f, std::min(p.spring * x,
-                                                 frame.sprungWeight + p.spring * (x - target)));
+    const float spring = std::max(0.0f, std::min(p.spring * x, frame.sprungWeight + p.spring * (x - target)));
     const float load = std::max(0.0f, spring + p.damper * rate);
     wheel.compression = std::clamp(x + rate * h, 0.0f, p.suspensionDistance + p.radius);
     wheel.state.hit.force = load;
@@ -151,8 +150,7 @@ void WheelSet::Substep(WheelRec& wheel, const Frame& frame, float h) const {
     if (in.antiLock && std::abs(vf) > kSlipSpeedFloor) {
         // Anti-lock: brake only down to the spin where slip reaches the ideal slip.
         const float limit = vf * (1.0f - p.idealSlip) / p.radius;
-        const float released = vf > 0 ? std::max(w, std::min(unbraked, limit))
-                                       : std::min(w, std::max(unbraked, limit));
+        const float released = vf > 0 ? std::max(w, std::min(unbraked, limit)) : std::min(w, std::max(unbraked, limit));
         atLimit = released == limit;
         w = released;
     }
@@ -191,8 +189,7 @@ void WheelSet::Substep(WheelRec& wheel, const Frame& frame, float h) const {
     const btVector3 sideAt = rel - frame.up * (rel.dot(frame.up) * p.rollInfluence);
     chassis.applyImpulse(side * jy, sideAt);
     if (ground != nullptr) {
-        ground->applyImpulse(-(n * (load * h) + f * jx + side * jy),
-                             wheel.point - ground->getCenterOfMassPosition());
+        ground->applyImpulse(-(n * (load * h) + f * jx + side * jy), wheel.point - ground->getCenterOfMassPosition());
     }
     // The tyre's push on the chassis turns the wheel the other way.
     const float wheelImpulse = -jx * p.radius;

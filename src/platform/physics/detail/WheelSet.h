@@ -17,7 +17,7 @@ private:
         btRigidBody* chassis;
         btTransform pivot;
         btVector3 up;
-        float sprungWeight;  // N carried by each wheel at rest
+        float sprungWeight;     // N carried by each wheel at rest
         btVector3 gravityStep;  // velocity gravity adds over one step
     };
     void Cast(WheelRec& wheel, const Frame& frame) const;

@@ -78,8 +78,6 @@ struct WheelRec {
     float groundFriction = 1.0f;
 };
 
-
-
 struct JointRec {
     JointId id{};
     JointDesc desc;

@@ -14,9 +14,15 @@ namespace {
 bool Positive(const glm::vec3& v) {
     return v.x > 0 && v.y > 0 && v.z > 0 && std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
-bool Positive(float v) { return v > 0 && std::isfinite(v); }
-std::string Show(const glm::vec3& v) { return fmt::format("({}, {}, {})", v.x, v.y, v.z); }
-float Largest(const glm::vec3& v) { return std::max(std::abs(v.x), std::max(std::abs(v.y), std::abs(v.z))); }
+bool Positive(float v) {
+    return v > 0 && std::isfinite(v);
+}
+std::string Show(const glm::vec3& v) {
+    return fmt::format("({}, {}, {})", v.x, v.y, v.z);
+}
+float Largest(const glm::vec3& v) {
+    return std::max(std::abs(v.x), std::max(std::abs(v.y), std::abs(v.z)));
+}
 
 }  // namespace
 
@@ -27,9 +33,13 @@ void Collider::Reflect(TypeBuilder<Collider>& t) {
     t.Field("center", &Collider::center);
 }
 
-Rigidbody* Collider::attachedRigidbody() const { return m_attached; }
+Rigidbody* Collider::attachedRigidbody() const {
+    return m_attached;
+}
 
-glm::vec3 Collider::Scale() const { return glm::abs(gameObject().transform().lossyScale()); }
+glm::vec3 Collider::Scale() const {
+    return glm::abs(gameObject().transform().lossyScale());
+}
 
 void Collider::OnEnable() {
     if (PhysicsSystem* s = PhysicsSystem::Current()) s->Register(*this);

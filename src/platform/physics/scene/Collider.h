@@ -47,8 +47,8 @@ protected:
 private:
     friend class PhysicsSystem;
     ColliderId m_collider = ColliderId::None;
-    BodyId m_body = BodyId::None;   // the body it is on: its rigid body's or its own static one
-    bool m_ownsBody = false;        // a static collider's own body
+    BodyId m_body = BodyId::None;  // the body it is on: its rigid body's or its own static one
+    bool m_ownsBody = false;       // a static collider's own body
     Rigidbody* m_attached = nullptr;
     int m_layer = 0;
     Pose m_synced;  // static colliders: the transform as last placed

@@ -24,18 +24,24 @@ JointMotion FieldTraits<JointMotion>::FromValue(const Value& v) {
 }
 
 void ConfigurableJoint::Reflect(TypeBuilder<ConfigurableJoint>& t) {
-    t.Property<Ref<Rigidbody>>("connectedBody", [](ConfigurableJoint& j) { return Ref<Rigidbody>(j.connectedBody()); },
-                               [](ConfigurableJoint& j, Ref<Rigidbody> b) { j.SetConnectedBody(b.get()); });
-    t.Property<glm::vec3>("anchor", [](ConfigurableJoint& j) { return j.anchor(); },
-                          [](ConfigurableJoint& j, glm::vec3 a) { j.SetAnchor(a); });
-    t.Property<JointMotion>("xMotion", [](ConfigurableJoint& j) { return j.xMotion(); },
-                            [](ConfigurableJoint& j, JointMotion m) { j.SetXMotion(m); });
-    t.Property<JointMotion>("yMotion", [](ConfigurableJoint& j) { return j.yMotion(); },
-                            [](ConfigurableJoint& j, JointMotion m) { j.SetYMotion(m); });
-    t.Property<JointMotion>("zMotion", [](ConfigurableJoint& j) { return j.zMotion(); },
-                            [](ConfigurableJoint& j, JointMotion m) { j.SetZMotion(m); });
-    t.Property<float>("linearLimit", [](ConfigurableJoint& j) { return j.linearLimit(); },
-                      [](ConfigurableJoint& j, float l) { j.SetLinearLimit(l); });
+    t.Property<Ref<Rigidbody>>(
+        "connectedBody", [](ConfigurableJoint& j) { return Ref<Rigidbody>(j.connectedBody()); },
+        [](ConfigurableJoint& j, Ref<Rigidbody> b) { j.SetConnectedBody(b.get()); });
+    t.Property<glm::vec3>(
+        "anchor", [](ConfigurableJoint& j) { return j.anchor(); },
+        [](ConfigurableJoint& j, glm::vec3 a) { j.SetAnchor(a); });
+    t.Property<JointMotion>(
+        "xMotion", [](ConfigurableJoint& j) { return j.xMotion(); },
+        [](ConfigurableJoint& j, JointMotion m) { j.SetXMotion(m); });
+    t.Property<JointMotion>(
+        "yMotion", [](ConfigurableJoint& j) { return j.yMotion(); },
+        [](ConfigurableJoint& j, JointMotion m) { j.SetYMotion(m); });
+    t.Property<JointMotion>(
+        "zMotion", [](ConfigurableJoint& j) { return j.zMotion(); },
+        [](ConfigurableJoint& j, JointMotion m) { j.SetZMotion(m); });
+    t.Property<float>(
+        "linearLimit", [](ConfigurableJoint& j) { return j.linearLimit(); },
+        [](ConfigurableJoint& j, float l) { j.SetLinearLimit(l); });
     t.Field("solverIterations", &ConfigurableJoint::solverIterations);
     t.Property<bool>("isConnected", [](ConfigurableJoint& j) { return j.isConnected(); });
 }

@@ -16,8 +16,7 @@ void Quad(MeshShape& m, std::uint32_t a, std::uint32_t b, std::uint32_t c, std::
 MeshShape Box(const glm::vec3& s) {
     MeshShape m;
     const glm::vec3 h = s * 0.5f;
-    for (int i = 0; i < 8; ++i)
-        m.vertices.emplace_back(i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z);
+    for (int i = 0; i < 8; ++i) m.vertices.emplace_back(i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z);
     Quad(m, 0, 1, 3, 2);
     Quad(m, 4, 6, 7, 5);
     Quad(m, 0, 4, 5, 1);
@@ -32,9 +31,9 @@ MeshShape Wedge(const glm::vec3& s) {
     MeshShape m;
     const float x = s.x * 0.5f, z = s.z * 0.5f;
     m.vertices = {{-x, 0, -z}, {x, 0, -z}, {-x, 0, z}, {x, 0, z}, {-x, s.y, z}, {x, s.y, z}};
-    Quad(m, 0, 2, 3, 1);      // base
-    Quad(m, 0, 1, 5, 4);      // slope
-    Quad(m, 2, 4, 5, 3);      // back wall
+    Quad(m, 0, 2, 3, 1);                                    // base
+    Quad(m, 0, 1, 5, 4);                                    // slope
+    Quad(m, 2, 4, 5, 3);                                    // back wall
     m.indices.insert(m.indices.end(), {0, 4, 2, 1, 3, 5});  // sides
     return m;
 }

@@ -20,14 +20,13 @@ class Physics {
 public:
     static constexpr LayerMask kAllLayers{0xFFFFFFFFu};
     // The closest hit along the ray within maxDistance on the mask's layers.
-    static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                        LayerMask mask, RaycastHit& hit);
+    static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, LayerMask mask,
+                        RaycastHit& hit);
     static bool Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
                         float maxDistance = 1.0e5f) {
         return Raycast(origin, direction, maxDistance, kAllLayers, hit);
     }
-    static bool Linecast(const glm::vec3& from, const glm::vec3& to, RaycastHit& hit,
-                         LayerMask mask = kAllLayers);
+    static bool Linecast(const glm::vec3& from, const glm::vec3& to, RaycastHit& hit, LayerMask mask = kAllLayers);
     static bool queriesHitTriggers();
     static void SetQueriesHitTriggers(bool hit);
     static glm::vec3 gravity();

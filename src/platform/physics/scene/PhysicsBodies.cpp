@@ -15,7 +15,9 @@ namespace tb {
 
 namespace {
 
-Pose WorldPose(const GameObject& o) { return Pose{o.transform().position(), o.transform().rotation()}; }
+Pose WorldPose(const GameObject& o) {
+    return Pose{o.transform().position(), o.transform().rotation()};
+}
 
 // `world` seen from `frame`.
 Pose Relative(const Pose& frame, const Pose& world) {
@@ -23,7 +25,9 @@ Pose Relative(const Pose& frame, const Pose& world) {
     return Pose{inv * (world.position - frame.position), inv * world.rotation};
 }
 
-bool Finite(float v) { return std::isfinite(v); }
+bool Finite(float v) {
+    return std::isfinite(v);
+}
 
 Rigidbody* NearestRigidbody(const GameObject& object) {
     for (const GameObject* o = &object; o; o = o->parent())
@@ -117,8 +121,7 @@ void PhysicsSystem::AttachCollider(Collider& c) {
     const Pose shapePose = c.LocalPose();
     const Pose objectPose = WorldPose(obj);
     if (owner) {
-        const Pose world{obj.transform().TransformPoint(shapePose.position),
-                         objectPose.rotation * shapePose.rotation};
+        const Pose world{obj.transform().TransformPoint(shapePose.position), objectPose.rotation * shapePose.rotation};
         d.localPose = Relative(WorldPose(owner->gameObject()), world);
         c.m_body = owner->m_body;
         c.m_ownsBody = false;
@@ -147,8 +150,10 @@ void PhysicsSystem::AttachCollider(Collider& c) {
 void PhysicsSystem::DetachCollider(Collider& c) {
     if (c.m_collider == ColliderId::None) return;
     m_colliderById.erase(c.m_collider);
-    if (c.m_ownsBody) m_physics->DestroyBody(c.m_body);
-    else m_physics->DestroyCollider(c.m_collider);
+    if (c.m_ownsBody)
+        m_physics->DestroyBody(c.m_body);
+    else
+        m_physics->DestroyCollider(c.m_collider);
     c.m_collider = ColliderId::None;
     c.m_body = BodyId::None;
     c.m_attached = nullptr;

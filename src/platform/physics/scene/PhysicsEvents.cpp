@@ -14,8 +14,7 @@ constexpr const char* kPhaseNames[] = {"OnTriggerEnter", "OnTriggerStay", "OnTri
 template <class Fn>
 void ForSide(World& world, Collider& side, std::string_view callback, Fn&& fn) {
     GameObject* objects[2] = {&side.gameObject(), nullptr};
-    if (Rigidbody* rb = side.attachedRigidbody(); rb && &rb->gameObject() != objects[0])
-        objects[1] = &rb->gameObject();
+    if (Rigidbody* rb = side.attachedRigidbody(); rb && &rb->gameObject() != objects[0]) objects[1] = &rb->gameObject();
     for (GameObject* o : objects) {
         if (!o || !o->activeInHierarchy()) continue;
         std::vector<Ref<Component>> targets;
@@ -32,9 +31,12 @@ void ForSide(World& world, Collider& side, std::string_view callback, Fn&& fn) {
 void PhysicsSystem::Deliver(Collider* side, Collider& argument, int phase) {
     if (!side) return;
     ForSide(m_world, *side, kPhaseNames[phase], [&](Component& c) {
-        if (phase == kEnter) c.OnTriggerEnter(argument);
-        else if (phase == kStay) c.OnTriggerStay(argument);
-        else c.OnTriggerExit(argument);
+        if (phase == kEnter)
+            c.OnTriggerEnter(argument);
+        else if (phase == kStay)
+            c.OnTriggerStay(argument);
+        else
+            c.OnTriggerExit(argument);
     });
 }
 

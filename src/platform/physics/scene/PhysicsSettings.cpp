@@ -22,13 +22,16 @@ void PhysicsSettings::Awake() {
     Physics::SetQueriesHitTriggers(queriesHitTriggers);
     const int n = ignoreLayerPairs.Length();
     if (n % 2 != 0)
-        Log::Write(fmt::format("physics: PhysicsSettings on {}: ignoreLayerPairs holds pairs, got {} numbers; "
-                               "the last is ignored", gameObject().Path(), n));
+        Log::Write(
+            fmt::format("physics: PhysicsSettings on {}: ignoreLayerPairs holds pairs, got {} numbers; "
+                        "the last is ignored",
+                        gameObject().Path(), n));
     for (int i = 0; i + 1 < n; i += 2) {
         const int a = ignoreLayerPairs[i], b = ignoreLayerPairs[i + 1];
         if (a < 0 || a > 31 || b < 0 || b > 31) {
-            Log::Write(fmt::format("physics: PhysicsSettings on {}: ignoreLayerPairs: layers are 0 to 31, got {} and {}",
-                                   gameObject().Path(), a, b));
+            Log::Write(
+                fmt::format("physics: PhysicsSettings on {}: ignoreLayerPairs: layers are 0 to 31, got {} and {}",
+                            gameObject().Path(), a, b));
             continue;
         }
         Physics::IgnoreLayerCollision(a, b);
@@ -98,11 +101,21 @@ void MotionProbe::Mark() {
     m_markHeading = Heading(transform());
 }
 
-float MotionProbe::x() const { return transform().position().x; }
-float MotionProbe::y() const { return transform().position().y; }
-float MotionProbe::z() const { return transform().position().z; }
-float MotionProbe::heading() const { return Heading(transform()); }
-float MotionProbe::distanceFromMark() const { return glm::length(transform().position() - m_mark); }
+float MotionProbe::x() const {
+    return transform().position().x;
+}
+float MotionProbe::y() const {
+    return transform().position().y;
+}
+float MotionProbe::z() const {
+    return transform().position().z;
+}
+float MotionProbe::heading() const {
+    return Heading(transform());
+}
+float MotionProbe::distanceFromMark() const {
+    return glm::length(transform().position() - m_mark);
+}
 
 float MotionProbe::forwardFromMark() const {
     const float h = glm::radians(m_markHeading);

@@ -28,7 +28,7 @@ public:
     std::string lastCollider;  // path of the other collider's object
     std::string lastBody;      // path of the object owning its rigid body (or the collider's)
     std::string lastTag;
-    bool log = false;          // also write a line per enter and exit
+    bool log = false;  // also write a line per enter and exit
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerStay(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
@@ -47,7 +47,7 @@ public:
     float x() const;
     float y() const;
     float z() const;
-    float heading() const;         // degrees about +Y, 0 along +Z, positive to the right
+    float heading() const;  // degrees about +Y, 0 along +Z, positive to the right
     float distanceFromMark() const;
     float forwardFromMark() const;  // along the marked heading
     float turnFromMark() const;     // signed degrees, positive to the right

@@ -15,7 +15,9 @@ bool Same(const Pose& a, const Pose& b) {
            a.rotation.z == b.rotation.z && a.rotation.w == b.rotation.w;
 }
 
-Pose WorldPose(const GameObject& o) { return Pose{o.transform().position(), o.transform().rotation()}; }
+Pose WorldPose(const GameObject& o) {
+    return Pose{o.transform().position(), o.transform().rotation()};
+}
 
 }  // namespace
 

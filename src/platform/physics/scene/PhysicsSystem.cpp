@@ -43,7 +43,9 @@ PhysicsSystem::~PhysicsSystem() {
     g_current = m_previous;
 }
 
-PhysicsSystem* PhysicsSystem::Current() { return g_current; }
+PhysicsSystem* PhysicsSystem::Current() {
+    return g_current;
+}
 
 // A fresh world for a new scene: what game code set up (gravity, layers, queries) carries
 // over, and every live component is made again in scene order by the next Flush.
@@ -78,7 +80,9 @@ void PhysicsSystem::Rebuild() {
     m_dirty = true;
 }
 
-void PhysicsSystem::SceneUnloading(Scene&) { Rebuild(); }
+void PhysicsSystem::SceneUnloading(Scene&) {
+    Rebuild();
+}
 
 void PhysicsSystem::Flush() {
     if (!m_dirty) return;
@@ -101,10 +105,9 @@ Rigidbody* PhysicsSystem::OwnerOf(const GameObject& object) const {
     for (const GameObject* o = &object; o; o = o->parent()) {
         for (const auto& c : o->components()) {
             auto* rb = dynamic_cast<Rigidbody*>(c.get());
-            if (rb && std::binary_search(m_bodies.begin(), m_bodies.end(), rb,
-                                         [](const Rigidbody* a, const Rigidbody* b) {
-                                             return a->InstanceId() < b->InstanceId();
-                                         }))
+            if (rb && std::binary_search(
+                          m_bodies.begin(), m_bodies.end(), rb,
+                          [](const Rigidbody* a, const Rigidbody* b) { return a->InstanceId() < b->InstanceId(); }))
                 return rb;
         }
     }
@@ -201,6 +204,8 @@ void PhysicsSystem::Unregister(CharacterController& character) {
     character.m_collider = ColliderId::None;
 }
 
-void PhysicsSystem::Moved(CharacterController& character) { character.m_moved = true; }
+void PhysicsSystem::Moved(CharacterController& character) {
+    character.m_moved = true;
+}
 
 }  // namespace tb

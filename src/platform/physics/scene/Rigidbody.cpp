@@ -12,18 +12,21 @@ namespace tb {
 using physics_detail::FlushedWorld;
 
 void Rigidbody::Reflect(TypeBuilder<Rigidbody>& t) {
-    t.Property<float>("mass", [](Rigidbody& r) { return r.mass(); }, [](Rigidbody& r, float m) { r.SetMass(m); });
-    t.Property<bool>("isKinematic", [](Rigidbody& r) { return r.isKinematic(); },
-                     [](Rigidbody& r, bool k) { r.SetKinematic(k); });
-    t.Property<glm::vec3>("centerOfMass", [](Rigidbody& r) { return r.centerOfMass(); },
-                          [](Rigidbody& r, glm::vec3 c) { r.SetCenterOfMass(c); });
+    t.Property<float>(
+        "mass", [](Rigidbody& r) { return r.mass(); }, [](Rigidbody& r, float m) { r.SetMass(m); });
+    t.Property<bool>(
+        "isKinematic", [](Rigidbody& r) { return r.isKinematic(); }, [](Rigidbody& r, bool k) { r.SetKinematic(k); });
+    t.Property<glm::vec3>(
+        "centerOfMass", [](Rigidbody& r) { return r.centerOfMass(); },
+        [](Rigidbody& r, glm::vec3 c) { r.SetCenterOfMass(c); });
     t.Field("drag", &Rigidbody::drag);
     t.Field("angularDrag", &Rigidbody::angularDrag);
     t.Field("useGravity", &Rigidbody::useGravity);
-    t.Property<glm::vec3>("velocity", [](Rigidbody& r) { return r.velocity(); },
-                          [](Rigidbody& r, glm::vec3 v) { r.SetVelocity(v); });
-    t.Property<glm::vec3>("angularVelocity", [](Rigidbody& r) { return r.angularVelocity(); },
-                          [](Rigidbody& r, glm::vec3 v) { r.SetAngularVelocity(v); });
+    t.Property<glm::vec3>(
+        "velocity", [](Rigidbody& r) { return r.velocity(); }, [](Rigidbody& r, glm::vec3 v) { r.SetVelocity(v); });
+    t.Property<glm::vec3>(
+        "angularVelocity", [](Rigidbody& r) { return r.angularVelocity(); },
+        [](Rigidbody& r, glm::vec3 v) { r.SetAngularVelocity(v); });
     t.Property<float>("speed", [](Rigidbody& r) { return r.speed(); });
 }
 
@@ -75,7 +78,8 @@ void Rigidbody::AddForce(const glm::vec3& force) {
 }
 
 void Rigidbody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& worldPoint) {
-    if (PhysicsWorld* w = FlushedWorld(); w && m_body != BodyId::None) w->AddImpulse(m_body, force * kFixedStep, worldPoint);
+    if (PhysicsWorld* w = FlushedWorld(); w && m_body != BodyId::None)
+        w->AddImpulse(m_body, force * kFixedStep, worldPoint);
 }
 
 void Rigidbody::OnEnable() {

@@ -18,7 +18,9 @@ struct Feature {
     float cosYaw, sinYaw, height;
 };
 
-float Smooth(float t) { return t * t * (3.0f - 2.0f * t); }
+float Smooth(float t) {
+    return t * t * (3.0f - 2.0f * t);
+}
 
 // The feature's height at a local point and how much it wins over the hills there (0..1).
 std::pair<float, float> FeatureHeight(const Feature& f, float x, float z) {
@@ -64,8 +66,12 @@ const std::string& Terrain::error() {
     return m_error;
 }
 
-float Terrain::minHeight() { return Heights().empty() ? 0.0f : m_min; }
-float Terrain::maxHeight() { return Heights().empty() ? 0.0f : m_max; }
+float Terrain::minHeight() {
+    return Heights().empty() ? 0.0f : m_min;
+}
+float Terrain::maxHeight() {
+    return Heights().empty() ? 0.0f : m_max;
+}
 
 glm::vec2 Terrain::spacing() const {
     const float cells = static_cast<float>(std::max(resolution - 1, 1));
@@ -99,7 +105,8 @@ void Terrain::Generate() {
     if (resolution < 2 || resolution > 4097) {
         m_error = fmt::format("Terrain on {}: resolution must be 2 to 4097, got {}", where, resolution);
     } else if (!(size.x > 0 && size.z > 0) || !std::isfinite(size.x + size.z)) {
-        m_error = fmt::format("Terrain on {}: size must be above 0 in x and z, got ({}, {}, {})", where, size.x, size.y, size.z);
+        m_error = fmt::format("Terrain on {}: size must be above 0 in x and z, got ({}, {}, {})", where, size.x, size.y,
+                              size.z);
     } else if (!(hillScale > 0) || !std::isfinite(hillHeight)) {
         m_error = fmt::format("Terrain on {}: hillScale must be above 0 and hillHeight a number", where);
     }
@@ -108,7 +115,8 @@ void Terrain::Generate() {
         const auto* f = child->GetComponent<TerrainFeature>();
         if (!f || !m_error.empty()) continue;
         if (f->kind != "flat" && f->kind != "ramp")
-            m_error = fmt::format("TerrainFeature on {}: kind must be \"flat\" or \"ramp\", got \"{}\"", child->Path(), f->kind);
+            m_error = fmt::format("TerrainFeature on {}: kind must be \"flat\" or \"ramp\", got \"{}\"", child->Path(),
+                                  f->kind);
         else if (!(f->size.x > 0 && f->size.z > 0))
             m_error = fmt::format("TerrainFeature on {}: size must be above 0 in x and z", child->Path());
         const glm::vec3 p = child->transform().localPosition();
@@ -158,7 +166,9 @@ float Terrain::SampleHeight(const glm::vec3& worldPosition) {
     return transform().TransformPoint(glm::vec3(local.x, HeightAtLocal(local.x, local.z), local.z)).y;
 }
 
-void TerrainCollider::Reflect(TypeBuilder<TerrainCollider>& t) { t.Inherit<Collider>(); }
+void TerrainCollider::Reflect(TypeBuilder<TerrainCollider>& t) {
+    t.Inherit<Collider>();
+}
 
 std::optional<Shape> TerrainCollider::MakeShape(std::string& error) const {
     Terrain* terrain = GetComponent<Terrain>();
@@ -171,8 +181,8 @@ std::optional<Shape> TerrainCollider::MakeShape(std::string& error) const {
         error = "its Terrain has no heights (see the line before)";
         return std::nullopt;
     }
-    return HeightfieldShape{heights.data(), terrain->resolution, terrain->resolution, terrain->spacing(),
-                            terrain->minHeight(), terrain->maxHeight()};
+    return HeightfieldShape{heights.data(),     terrain->resolution,  terrain->resolution,
+                            terrain->spacing(), terrain->minHeight(), terrain->maxHeight()};
 }
 
 TB_REGISTER_COMPONENT(TerrainFeature)

@@ -29,9 +29,9 @@ class Terrain : public Component {
 public:
     static void Reflect(TypeBuilder<Terrain>& t);
     glm::vec3 size{200.0f, 0.0f, 200.0f};
-    int resolution = 129;       // samples per side
-    float hillHeight = 3.0f;    // amplitude of the noise, metres
-    float hillScale = 40.0f;    // typical hill width, metres
+    int resolution = 129;     // samples per side
+    float hillHeight = 3.0f;  // amplitude of the noise, metres
+    float hillScale = 40.0f;  // typical hill width, metres
     int octaves = 3;
     int seed = 1;
 
@@ -45,7 +45,7 @@ public:
     // Local height under a local (x, z), on the same triangles as the collider.
     float HeightAtLocal(float x, float z);
     float SampleHeight(const glm::vec3& worldPosition);  // world y of the ground below
-    void Regenerate();  // after changing values; its collider is made again
+    void Regenerate();                                   // after changing values; its collider is made again
 
 private:
     void Generate();

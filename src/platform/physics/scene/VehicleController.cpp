@@ -38,7 +38,9 @@ void VehicleController::Reflect(TypeBuilder<VehicleController>& t) {
     t.Property<float>("drivenWheelRpm", [](VehicleController& v) { return v.drivenWheelRpm(); });
 }
 
-void VehicleController::SetInputFactory(VehicleInputFactory factory) { Factory() = std::move(factory); }
+void VehicleController::SetInputFactory(VehicleInputFactory factory) {
+    Factory() = std::move(factory);
+}
 
 void VehicleController::Awake() {
     if (Factory()) m_input = Factory()();
@@ -64,8 +66,13 @@ void VehicleController::FixedUpdate() {
     if (m_input) m_input->Main(*this);
     VehicleModel model;
     if (!world || !BuildModel(model)) return;
-    model.controls = VehicleControls{m_input ? m_input->yAxis : 0.0f, m_input ? m_input->xAxis : 0.0f,
-                                     allWheelDrive, antiLock, brake, brakeTorque, true};
+    model.controls = VehicleControls{m_input ? m_input->yAxis : 0.0f,
+                                     m_input ? m_input->xAxis : 0.0f,
+                                     allWheelDrive,
+                                     antiLock,
+                                     brake,
+                                     brakeTorque,
+                                     true};
     model.FixedStep(*world);
 }
 

@@ -31,14 +31,18 @@ void WheelCollider::Reflect(TypeBuilder<WheelCollider>& t) {
     FloatParam(t, "sidewaysGrip", &WheelParams::sidewaysGrip);
     FloatParam(t, "idealSlip", &WheelParams::idealSlip);
     FloatParam(t, "rollInfluence", &WheelParams::rollInfluence);
-    t.Property<float>("wheelDampingRate", [](WheelCollider& w) { return w.wheelDampingRate(); },
-                      [](WheelCollider& w, float v) { w.SetWheelDampingRate(v); });
-    t.Property<float>("motorTorque", [](WheelCollider& w) { return w.motorTorque(); },
-                      [](WheelCollider& w, float v) { w.SetMotorTorque(v); });
-    t.Property<float>("brakeTorque", [](WheelCollider& w) { return w.brakeTorque(); },
-                      [](WheelCollider& w, float v) { w.SetBrakeTorque(v); });
-    t.Property<float>("steerAngle", [](WheelCollider& w) { return w.steerAngle(); },
-                      [](WheelCollider& w, float v) { w.SetSteerAngle(v); });
+    t.Property<float>(
+        "wheelDampingRate", [](WheelCollider& w) { return w.wheelDampingRate(); },
+        [](WheelCollider& w, float v) { w.SetWheelDampingRate(v); });
+    t.Property<float>(
+        "motorTorque", [](WheelCollider& w) { return w.motorTorque(); },
+        [](WheelCollider& w, float v) { w.SetMotorTorque(v); });
+    t.Property<float>(
+        "brakeTorque", [](WheelCollider& w) { return w.brakeTorque(); },
+        [](WheelCollider& w, float v) { w.SetBrakeTorque(v); });
+    t.Property<float>(
+        "steerAngle", [](WheelCollider& w) { return w.steerAngle(); },
+        [](WheelCollider& w, float v) { w.SetSteerAngle(v); });
     t.Property<float>("rpm", [](WheelCollider& w) { return w.rpm(); });
     t.Property<bool>("isGrounded", [](WheelCollider& w) { return w.isGrounded(); });
 }
@@ -71,9 +75,15 @@ void WheelCollider::SetInputs(const WheelInputs& in) {
     if (PhysicsWorld* w = FlushedWorld(); w && m_wheel != WheelId::None) w->SetWheelInputs(m_wheel, in);
 }
 
-float WheelCollider::motorTorque() const { return Inputs().motorTorque; }
-float WheelCollider::brakeTorque() const { return Inputs().brakeTorque; }
-float WheelCollider::steerAngle() const { return Inputs().steerAngle; }
+float WheelCollider::motorTorque() const {
+    return Inputs().motorTorque;
+}
+float WheelCollider::brakeTorque() const {
+    return Inputs().brakeTorque;
+}
+float WheelCollider::steerAngle() const {
+    return Inputs().steerAngle;
+}
 
 void WheelCollider::SetMotorTorque(float torque) {
     WheelInputs in = Inputs();
@@ -98,8 +108,12 @@ WheelState WheelCollider::state() const {
     return w && m_wheel != WheelId::None ? w->GetWheelState(m_wheel) : WheelState{};
 }
 
-float WheelCollider::rpm() const { return state().rpm; }
-bool WheelCollider::isGrounded() const { return state().grounded; }
+float WheelCollider::rpm() const {
+    return state().rpm;
+}
+bool WheelCollider::isGrounded() const {
+    return state().grounded;
+}
 
 void WheelCollider::GetWorldPose(glm::vec3& position, glm::quat& rotation) const {
     if (m_wheel == WheelId::None) {

@@ -11,8 +11,7 @@ namespace tb::detail {
 
 class Frustum {
 public:
-    explicit Frustum(const glm::mat4& viewProj)
-    {
+    explicit Frustum(const glm::mat4& viewProj) {
         glm::vec4 r0{viewProj[0][0], viewProj[1][0], viewProj[2][0], viewProj[3][0]};
         glm::vec4 r1{viewProj[0][1], viewProj[1][1], viewProj[2][1], viewProj[3][1]};
         glm::vec4 r2{viewProj[0][2], viewProj[1][2], viewProj[2][2], viewProj[3][2]};
@@ -24,8 +23,7 @@ public:
         }
     }
 
-    bool Touches(const glm::vec3& centre, float radius) const
-    {
+    bool Touches(const glm::vec3& centre, float radius) const {
         for (const glm::vec4& p : m_planes) {
             if (glm::dot(glm::vec3(p), centre) + p.w < -radius) {
                 return false;

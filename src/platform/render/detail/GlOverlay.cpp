@@ -8,8 +8,7 @@
 
 namespace tb::detail {
 
-void GlRenderer::RenderOverlay(const UiList& ui)
-{
+void GlRenderer::RenderOverlay(const UiList& ui) {
     if (ui.Size() == 0 || m_surface.x <= 0 || m_surface.y <= 0) {
         return;
     }
@@ -56,8 +55,7 @@ void GlRenderer::RenderOverlay(const UiList& ui)
     glEnable(GL_CULL_FACE);
 }
 
-void GlRenderer::PushQuad(const UiRect& r, const UiRect& uv, const Color& color)
-{
+void GlRenderer::PushQuad(const UiRect& r, const UiRect& uv, const Color& color) {
     float x1 = r.x + r.width;
     float y1 = r.y + r.height;
     float u1 = uv.x + uv.width;
@@ -69,22 +67,20 @@ void GlRenderer::PushQuad(const UiRect& r, const UiRect& uv, const Color& color)
     m_uiVertices.insert(m_uiVertices.end(), {a, b, c, a, c, d});
 }
 
-void GlRenderer::FlushUi(GLuint texture)
-{
+void GlRenderer::FlushUi(GLuint texture) {
     if (m_uiVertices.empty()) {
         return;
     }
     glBindTexture(GL_TEXTURE_2D, texture);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_uiVertices.size() * sizeof(UiVertex)),
-                 m_uiVertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_uiVertices.size() * sizeof(UiVertex)), m_uiVertices.data(),
+                 GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_uiVertices.size()));
     ++m_stats.drawCalls;
     m_stats.triangles += static_cast<int>(m_uiVertices.size() / 3);
     m_uiVertices.clear();
 }
 
-void GlRenderer::DrawText(const UiText& text)
-{
+void GlRenderer::DrawText(const UiText& text) {
     const TextCache::Entry* entry = m_text.Get(text.text, text.pixelSize, text.style);
     if (entry == nullptr) {
         return;

@@ -8,9 +8,8 @@
 
 namespace tb::detail {
 
-void GlRenderer::DrawParticles(const std::vector<Particle>& particles, const glm::mat4& view,
-                               const glm::mat4& viewProj, const glm::vec3& eye)
-{
+void GlRenderer::DrawParticles(const std::vector<Particle>& particles, const glm::mat4& view, const glm::mat4& viewProj,
+                               const glm::vec3& eye) {
     if (particles.empty()) {
         return;
     }
@@ -40,8 +39,7 @@ void GlRenderer::DrawParticles(const std::vector<Particle>& particles, const glm
     glUniformMatrix4fv(m_particleViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     glBindVertexArray(m_particleVao);
     glBindBuffer(GL_ARRAY_BUFFER, m_particleVbo);
-    glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(m_particleVertices.size() * sizeof(ParticleVertex)),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_particleVertices.size() * sizeof(ParticleVertex)),
                  m_particleVertices.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_particleVertices.size()));
     ++m_stats.drawCalls;

@@ -7,8 +7,7 @@
 namespace tb::detail {
 namespace {
 
-const char* Prelude(GraphicsApi api)
-{
+const char* Prelude(GraphicsApi api) {
     if (api == GraphicsApi::Gles30) {
         return "#version 300 es\n"
                "precision highp float;\nprecision highp int;\n"
@@ -17,19 +16,16 @@ const char* Prelude(GraphicsApi api)
     return "#version 330 core\n";
 }
 
-std::string InfoLog(GLuint object, bool program)
-{
+std::string InfoLog(GLuint object, bool program) {
     GLint length = 0;
-    program ? glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length)
-            : glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    program ? glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length) : glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
     std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
     program ? glGetProgramInfoLog(object, length, nullptr, log.data())
             : glGetShaderInfoLog(object, length, nullptr, log.data());
     return log.c_str();
 }
 
-GLuint Compile(GraphicsApi api, GLenum stage, const char* body, std::string& log)
-{
+GLuint Compile(GraphicsApi api, GLenum stage, const char* body, std::string& log) {
     GLuint shader = glCreateShader(stage);
     const char* parts[] = {Prelude(api), body};
     glShaderSource(shader, 2, parts, nullptr);
@@ -46,16 +42,13 @@ GLuint Compile(GraphicsApi api, GLenum stage, const char* body, std::string& log
 
 }  // namespace
 
-GlProgram::~GlProgram()
-{
+GlProgram::~GlProgram() {
     if (m_program != 0) {
         glDeleteProgram(m_program);
     }
 }
 
-bool GlProgram::Build(GraphicsApi api, const char* name, const char* vertex, const char* fragment,
-                      std::string& error)
-{
+bool GlProgram::Build(GraphicsApi api, const char* name, const char* vertex, const char* fragment, std::string& error) {
     std::string log;
     GLuint vs = Compile(api, GL_VERTEX_SHADER, vertex, log);
     if (vs == 0) {
@@ -77,8 +70,7 @@ bool GlProgram::Build(GraphicsApi api, const char* name, const char* vertex, con
     GLint ok = GL_FALSE;
     glGetProgramiv(m_program, GL_LINK_STATUS, &ok);
     if (ok != GL_TRUE) {
-        error =
-            fmt::format("shader {} ({}), link: {}", name, ToString(api), InfoLog(m_program, true));
+        error = fmt::format("shader {} ({}), link: {}", name, ToString(api), InfoLog(m_program, true));
         glDeleteProgram(m_program);
         m_program = 0;
         return false;

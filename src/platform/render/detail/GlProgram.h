@@ -15,8 +15,7 @@ public:
     ~GlProgram();
 
     // False with `error` naming `name` and the driver's log.
-    bool Build(GraphicsApi api, const char* name, const char* vertex, const char* fragment,
-               std::string& error);
+    bool Build(GraphicsApi api, const char* name, const char* vertex, const char* fragment, std::string& error);
     void Use() const { glUseProgram(m_program); }
     // -1 (which GL ignores) for a uniform the driver optimised away.
     GLint Uniform(const char* name) const { return glGetUniformLocation(m_program, name); }

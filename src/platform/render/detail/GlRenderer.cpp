@@ -9,15 +9,9 @@ namespace tb {
 namespace detail {
 
 GlRenderer::GlRenderer(GraphicsApi api, const RendererOptions& options)
-    : m_api(api),
-      m_options(options),
-      m_res(options.textureSize),
-      m_text(options.regularFont, options.boldFont)
-{
-}
+    : m_api(api), m_options(options), m_res(options.textureSize), m_text(options.regularFont, options.boldFont) {}
 
-GlRenderer::~GlRenderer()
-{
+GlRenderer::~GlRenderer() {
     GLuint vaos[] = {m_emptyVao, m_particleVao, m_uiVao};
     glDeleteVertexArrays(3, vaos);
     GLuint buffers[] = {m_particleVbo, m_uiVbo};
@@ -26,8 +20,7 @@ GlRenderer::~GlRenderer()
     glDeleteTextures(1, &m_shadowTexture);
 }
 
-bool GlRenderer::Init(std::string& error)
-{
+bool GlRenderer::Init(std::string& error) {
     namespace s = shaders;
     if (!m_scene.Build(m_api, "scene", s::kSceneVertex, s::kSceneFragment, error) ||
         !m_depth.Build(m_api, "depth", s::kDepthVertex, s::kDepthFragment, error) ||
@@ -37,11 +30,10 @@ bool GlRenderer::Init(std::string& error)
         return false;
     }
     auto u = [this](const char* name) { return m_scene.Uniform(name); };
-    m_u = {u("uModel"),      u("uNormalMatrix"), u("uViewProj"),      u("uBaseColor"),
-           u("uTexture"),    u("uTextureScale"), u("uUnlit"),         u("uToLight"),
-           u("uLightColor"), u("uAmbientSky"),   u("uAmbientGround"), u("uEye"),
-           u("uFog"),        u("uFogColor"),     u("uShadowMap"),     u("uLightViewProj"),
-           u("uShadow")};
+    m_u = {u("uModel"),         u("uNormalMatrix"), u("uViewProj"), u("uBaseColor"),  u("uTexture"),
+           u("uTextureScale"),  u("uUnlit"),        u("uToLight"),  u("uLightColor"), u("uAmbientSky"),
+           u("uAmbientGround"), u("uEye"),          u("uFog"),      u("uFogColor"),   u("uShadowMap"),
+           u("uLightViewProj"), u("uShadow")};
     m_depthModel = m_depth.Uniform("uModel");
     m_depthViewProj = m_depth.Uniform("uViewProj");
     m_skyInvViewProj = m_sky.Uniform("uInvViewProj");
@@ -57,8 +49,7 @@ bool GlRenderer::Init(std::string& error)
     if (!InitShadows(error)) {
         return false;
     }
-    auto dynamicArray = [](GLuint& vao, GLuint& vbo,
-                           std::initializer_list<std::pair<int, int>> attrs, GLsizei stride) {
+    auto dynamicArray = [](GLuint& vao, GLuint& vbo, std::initializer_list<std::pair<int, int>> attrs, GLsizei stride) {
         glGenVertexArrays(1, &vao);
         glGenBuffers(1, &vbo);
         glBindVertexArray(vao);
@@ -66,9 +57,8 @@ bool GlRenderer::Init(std::string& error)
         GLuint location = 0;
         for (auto [components, offset] : attrs) {
             glEnableVertexAttribArray(location);
-            glVertexAttribPointer(
-                location++, components, GL_FLOAT, GL_FALSE, stride,
-                reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset)));
+            glVertexAttribPointer(location++, components, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset)));
         }
         glBindVertexArray(0);
     };
@@ -78,9 +68,7 @@ bool GlRenderer::Init(std::string& error)
                   {4, offsetof(ParticleVertex, color)}},
                  sizeof(ParticleVertex));
     dynamicArray(m_uiVao, m_uiVbo,
-                 {{2, offsetof(UiVertex, position)},
-                  {2, offsetof(UiVertex, uv)},
-                  {4, offsetof(UiVertex, color)}},
+                 {{2, offsetof(UiVertex, position)}, {2, offsetof(UiVertex, uv)}, {4, offsetof(UiVertex, color)}},
                  sizeof(UiVertex));
     CountErrors();
     if (m_stats.glErrors != 0) {
@@ -90,34 +78,29 @@ bool GlRenderer::Init(std::string& error)
     return true;
 }
 
-TextureId GlRenderer::TargetTexture(TargetId target) const
-{
+TextureId GlRenderer::TargetTexture(TargetId target) const {
     const GlTarget* t = m_res.Target(target);
     return t != nullptr ? t->texture : TextureId::None;
 }
 
-glm::ivec2 GlRenderer::TargetSize(TargetId target) const
-{
+glm::ivec2 GlRenderer::TargetSize(TargetId target) const {
     const GlTarget* t = m_res.Target(target);
     return t != nullptr ? t->size : glm::ivec2(0);
 }
 
-void GlRenderer::BeginFrame(glm::ivec2 surface)
-{
+void GlRenderer::BeginFrame(glm::ivec2 surface) {
     m_stats = {};
     m_surface = glm::max(surface, glm::ivec2(0));
     m_shadowValid = false;
 }
 
-void GlRenderer::EndFrame()
-{
+void GlRenderer::EndFrame() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     m_text.EndFrame();
     CountErrors();
 }
 
-void GlRenderer::CountErrors()
-{
+void GlRenderer::CountErrors() {
     for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
         if (m_stats.glErrors++ == 0) {
             Log::Write(fmt::format("renderer: GL error 0x{:x}", e));
@@ -125,8 +108,7 @@ void GlRenderer::CountErrors()
     }
 }
 
-bool GlRenderer::ReadPixels(Image& out, TargetId target)
-{
+bool GlRenderer::ReadPixels(Image& out, TargetId target) {
     out = {};
     glm::ivec2 size = m_surface;
     GLuint fbo = 0;
@@ -165,9 +147,7 @@ bool GlRenderer::ReadPixels(Image& out, TargetId target)
 
 }  // namespace detail
 
-std::unique_ptr<Renderer> CreateGlRenderer(const Window& window, const RendererOptions& options,
-                                           std::string& error)
-{
+std::unique_ptr<Renderer> CreateGlRenderer(const Window& window, const RendererOptions& options, std::string& error) {
     auto renderer = std::make_unique<detail::GlRenderer>(window.Api(), options);
     if (!renderer->Init(error)) {
         Log::Write(error);

@@ -24,8 +24,8 @@ struct QueuedItem {
 };
 
 struct SceneUniforms {
-    GLint model, normalMatrix, viewProj, baseColor, texture, textureScale, unlit, toLight,
-        lightColor, ambientSky, ambientGround, eye, fog, fogColor, shadowMap, lightViewProj, shadow;
+    GLint model, normalMatrix, viewProj, baseColor, texture, textureScale, unlit, toLight, lightColor, ambientSky,
+        ambientGround, eye, fog, fogColor, shadowMap, lightViewProj, shadow;
 };
 
 struct ParticleVertex {
@@ -49,12 +49,8 @@ public:
     GraphicsApi Api() const override { return m_api; }
     MeshId CreateMesh(const MeshData& mesh) override { return m_res.CreateMesh(mesh); }
     void DestroyMesh(MeshId mesh) override { m_res.DestroyMesh(mesh); }
-    MaterialId CreateMaterial(const MaterialDesc& desc) override
-    {
-        return m_res.CreateMaterial(desc);
-    }
-    void UpdateMaterial(MaterialId material, const MaterialDesc& desc) override
-    {
+    MaterialId CreateMaterial(const MaterialDesc& desc) override { return m_res.CreateMaterial(desc); }
+    void UpdateMaterial(MaterialId material, const MaterialDesc& desc) override {
         m_res.UpdateMaterial(material, desc);
     }
     void DestroyMaterial(MaterialId material) override { m_res.DestroyMaterial(material); }
@@ -71,8 +67,7 @@ public:
     void RenderOverlay(const UiList& ui) override;
     void EndFrame() override;
     const FrameStats& Stats() const override { return m_stats; }
-    glm::vec2 MeasureText(const std::string& text, float pixelSize, FontStyle style) override
-    {
+    glm::vec2 MeasureText(const std::string& text, float pixelSize, FontStyle style) override {
         return m_text.Measure(text, pixelSize, style);
     }
     bool ReadPixels(Image& out, TargetId target) override;
@@ -89,8 +84,8 @@ private:
     void RenderShadowMap(const glm::mat4& view);
     glm::mat4 FitLight(const glm::mat4& view) const;
     // GlParticles.cpp
-    void DrawParticles(const std::vector<Particle>& particles, const glm::mat4& view,
-                       const glm::mat4& viewProj, const glm::vec3& eye);
+    void DrawParticles(const std::vector<Particle>& particles, const glm::mat4& view, const glm::mat4& viewProj,
+                       const glm::vec3& eye);
     // GlOverlay.cpp
     void PushQuad(const UiRect& rect, const UiRect& uv, const Color& color);
     void FlushUi(GLuint texture);
@@ -111,8 +106,8 @@ private:
     GLint m_depthModel = -1;
     GLint m_depthViewProj = -1;
     GlProgram m_sky;
-    GLint m_skyInvViewProj = -1, m_skyZenith = -1, m_skyHorizon = -1, m_skyGround = -1,
-          m_skyToSun = -1, m_skySunColor = -1;
+    GLint m_skyInvViewProj = -1, m_skyZenith = -1, m_skyHorizon = -1, m_skyGround = -1, m_skyToSun = -1,
+          m_skySunColor = -1;
     GlProgram m_particle;
     GLint m_particleViewProj = -1;
     GlProgram m_ui;

@@ -13,8 +13,7 @@
 namespace tb::detail {
 namespace {
 
-void Bounds(const MeshData& mesh, GlMesh& out)
-{
+void Bounds(const MeshData& mesh, GlMesh& out) {
     glm::vec3 lo(mesh.vertices.front().position);
     glm::vec3 hi(lo);
     for (const Vertex& v : mesh.vertices) {
@@ -27,14 +26,13 @@ void Bounds(const MeshData& mesh, GlMesh& out)
 
 }  // namespace
 
-GLuint UploadTexture(const Image& image, bool repeat)
-{
+GLuint UploadTexture(const Image& image, bool repeat) {
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, image.rgba.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image.rgba.data());
     GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
@@ -48,8 +46,7 @@ GLuint UploadTexture(const Image& image, bool repeat)
     return id;
 }
 
-GlResources::~GlResources()
-{
+GlResources::~GlResources() {
     m_meshes.ForEach([](GlMesh& m) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
@@ -67,14 +64,12 @@ GlResources::~GlResources()
     }
 }
 
-MeshId GlResources::CreateMesh(const MeshData& mesh)
-{
+MeshId GlResources::CreateMesh(const MeshData& mesh) {
     if (mesh.IsEmpty() || mesh.vertices.empty()) {
         return MeshId::None;
     }
     auto count = static_cast<std::uint32_t>(mesh.vertices.size());
-    if (std::any_of(mesh.indices.begin(), mesh.indices.end(),
-                    [count](std::uint32_t i) { return i >= count; })) {
+    if (std::any_of(mesh.indices.begin(), mesh.indices.end(), [count](std::uint32_t i) { return i >= count; })) {
         Log::Write(fmt::format("mesh: an index is beyond its {} vertices, mesh not made", count));
         return MeshId::None;
     }
@@ -86,28 +81,23 @@ MeshId GlResources::CreateMesh(const MeshData& mesh)
     glGenBuffers(1, &m.ibo);
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)),
-                 mesh.vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)), mesh.vertices.data(),
+                 GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
                  mesh.indices.data(), GL_STATIC_DRAW);
     auto stride = static_cast<GLsizei>(sizeof(Vertex));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, uv)));
     glBindVertexArray(0);
     return MeshId{m_meshes.Add(m)};
 }
 
-void GlResources::DestroyMesh(MeshId mesh)
-{
+void GlResources::DestroyMesh(MeshId mesh) {
     if (auto m = m_meshes.Take(static_cast<std::uint32_t>(mesh))) {
         glDeleteVertexArrays(1, &m->vao);
         glDeleteBuffers(1, &m->vbo);
@@ -115,38 +105,32 @@ void GlResources::DestroyMesh(MeshId mesh)
     }
 }
 
-MaterialId GlResources::CreateMaterial(const MaterialDesc& desc)
-{
+MaterialId GlResources::CreateMaterial(const MaterialDesc& desc) {
     GlMaterial m{desc, PatternTexture(desc.texture), ++m_materialCount};
     return MaterialId{m_materials.Add(m)};
 }
 
-void GlResources::UpdateMaterial(MaterialId material, const MaterialDesc& desc)
-{
+void GlResources::UpdateMaterial(MaterialId material, const MaterialDesc& desc) {
     if (GlMaterial* m = m_materials.Find(static_cast<std::uint32_t>(material))) {
         m->desc = desc;
         m->texture = PatternTexture(desc.texture);
     }
 }
 
-void GlResources::DestroyMaterial(MaterialId material)
-{
+void GlResources::DestroyMaterial(MaterialId material) {
     m_materials.Take(static_cast<std::uint32_t>(material));
 }
 
-TextureId GlResources::CreateTexture(const Image& image)
-{
-    if (image.IsEmpty() ||
-        image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4) {
-        Log::Write(fmt::format("texture: {} x {} picture with {} bytes, not made", image.width,
-                               image.height, image.rgba.size()));
+TextureId GlResources::CreateTexture(const Image& image) {
+    if (image.IsEmpty() || image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4) {
+        Log::Write(fmt::format("texture: {} x {} picture with {} bytes, not made", image.width, image.height,
+                               image.rgba.size()));
         return TextureId::None;
     }
     return TextureId{m_textures.Add({UploadTexture(image, false), {image.width, image.height}})};
 }
 
-void GlResources::DestroyTexture(TextureId texture)
-{
+void GlResources::DestroyTexture(TextureId texture) {
     const GlTexture* t = Texture(texture);
     if (t == nullptr || t->ownedByTarget) {
         return;  // a target's picture goes with its target
@@ -155,15 +139,13 @@ void GlResources::DestroyTexture(TextureId texture)
     glDeleteTextures(1, &id);
 }
 
-GLuint GlResources::PatternTexture(TextureKind kind)
-{
+GLuint GlResources::PatternTexture(TextureKind kind) {
     auto index = static_cast<std::size_t>(kind);
     if (index >= m_patterns.size()) {
         index = 0;
     }
     if (m_patterns[index] == 0) {
-        m_patterns[index] =
-            UploadTexture(SharedTexture(static_cast<TextureKind>(index), m_textureSize), true);
+        m_patterns[index] = UploadTexture(SharedTexture(static_cast<TextureKind>(index), m_textureSize), true);
     }
     return m_patterns[index];
 }

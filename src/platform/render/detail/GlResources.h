@@ -51,32 +51,22 @@ public:
 
     MeshId CreateMesh(const MeshData& mesh);
     void DestroyMesh(MeshId mesh);
-    const GlMesh* Mesh(MeshId mesh) const
-    {
-        return m_meshes.Find(static_cast<std::uint32_t>(mesh));
-    }
+    const GlMesh* Mesh(MeshId mesh) const { return m_meshes.Find(static_cast<std::uint32_t>(mesh)); }
 
     MaterialId CreateMaterial(const MaterialDesc& desc);
     void UpdateMaterial(MaterialId material, const MaterialDesc& desc);
     void DestroyMaterial(MaterialId material);
-    const GlMaterial* Material(MaterialId material) const
-    {
+    const GlMaterial* Material(MaterialId material) const {
         return m_materials.Find(static_cast<std::uint32_t>(material));
     }
 
     TextureId CreateTexture(const Image& image);
     void DestroyTexture(TextureId texture);
-    const GlTexture* Texture(TextureId texture) const
-    {
-        return m_textures.Find(static_cast<std::uint32_t>(texture));
-    }
+    const GlTexture* Texture(TextureId texture) const { return m_textures.Find(static_cast<std::uint32_t>(texture)); }
 
     TargetId CreateTarget(glm::ivec2 size);
     void DestroyTarget(TargetId target);
-    const GlTarget* Target(TargetId target) const
-    {
-        return m_targets.Find(static_cast<std::uint32_t>(target));
-    }
+    const GlTarget* Target(TargetId target) const { return m_targets.Find(static_cast<std::uint32_t>(target)); }
 
     GLuint White() { return PatternTexture(TextureKind::None); }
 

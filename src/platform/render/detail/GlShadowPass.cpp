@@ -16,14 +16,12 @@
 
 namespace tb::detail {
 
-bool GlRenderer::InitShadows(std::string& error)
-{
+bool GlRenderer::InitShadows(std::string& error) {
     int size = std::clamp(m_options.shadowMapSize, 256, 8192);
     m_options.shadowMapSize = size;
     glGenTextures(1, &m_shadowTexture);
     glBindTexture(GL_TEXTURE_2D, m_shadowTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
     // Linear filtering on a compared lookup gives each tap a 2 x 2 blend for free.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -46,8 +44,7 @@ bool GlRenderer::InitShadows(std::string& error)
     return true;
 }
 
-glm::mat4 GlRenderer::FitLight(const glm::mat4& view) const
-{
+glm::mat4 GlRenderer::FitLight(const glm::mat4& view) const {
     glm::mat4 camera = glm::inverse(view);
     glm::vec3 eye = camera[3];
     glm::vec3 forward = glm::normalize(glm::vec3(camera[2]));
@@ -62,13 +59,11 @@ glm::mat4 GlRenderer::FitLight(const glm::mat4& view) const
     f.y = std::floor(f.y / texel) * texel;
     // Deep enough to catch casters well above the covered square (hills, trees, the sun low).
     float depth = half + 200.0f;
-    glm::mat4 proj =
-        glm::orthoLH_NO(f.x - half, f.x + half, f.y - half, f.y + half, f.z - depth, f.z + depth);
+    glm::mat4 proj = glm::orthoLH_NO(f.x - half, f.x + half, f.y - half, f.y + half, f.z - depth, f.z + depth);
     return proj * lightView;
 }
 
-void GlRenderer::RenderShadowMap(const glm::mat4& view)
-{
+void GlRenderer::RenderShadowMap(const glm::mat4& view) {
     m_lightViewProj = FitLight(view);
     Frustum frustum(m_lightViewProj);
     std::sort(m_casters.begin(), m_casters.end(),

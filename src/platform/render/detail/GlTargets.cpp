@@ -7,8 +7,7 @@
 
 namespace tb::detail {
 
-TargetId GlResources::CreateTarget(glm::ivec2 size)
-{
+TargetId GlResources::CreateTarget(glm::ivec2 size) {
     size = glm::clamp(size, glm::ivec2(1), glm::ivec2(4096));
     GlTarget t;
     t.size = size;
@@ -23,8 +22,7 @@ TargetId GlResources::CreateTarget(glm::ivec2 size)
     GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
-        Log::Write(fmt::format("render target {} x {}: framebuffer incomplete (0x{:x})", size.x,
-                               size.y, status));
+        Log::Write(fmt::format("render target {} x {}: framebuffer incomplete (0x{:x})", size.x, size.y, status));
         glDeleteFramebuffers(1, &t.fbo);
         glDeleteRenderbuffers(1, &t.depth);
         glDeleteTextures(1, &colour);
@@ -34,8 +32,7 @@ TargetId GlResources::CreateTarget(glm::ivec2 size)
     return TargetId{m_targets.Add(t)};
 }
 
-void GlResources::DestroyTarget(TargetId target)
-{
+void GlResources::DestroyTarget(TargetId target) {
     auto t = m_targets.Take(static_cast<std::uint32_t>(target));
     if (!t) {
         return;

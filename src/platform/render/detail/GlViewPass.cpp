@@ -14,17 +14,14 @@
 namespace tb::detail {
 namespace {
 
-float MaxScale(const glm::mat4& m)
-{
-    return std::sqrt(std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])),
-                               glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
+float MaxScale(const glm::mat4& m) {
+    return std::sqrt(std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])), glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
                                glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))}));
 }
 
 }  // namespace
 
-void GlRenderer::RenderView(const ViewDesc& view, const DrawList& list)
-{
+void GlRenderer::RenderView(const ViewDesc& view, const DrawList& list) {
     if (view.target != TargetId::None && m_res.Target(view.target) == nullptr) {
         m_stats.skippedItems += static_cast<int>(list.items.size());
         return;
@@ -64,8 +61,7 @@ void GlRenderer::RenderView(const ViewDesc& view, const DrawList& list)
     glFrontFace(GL_CW);
 }
 
-void GlRenderer::QueueItems(const DrawList& list, const glm::mat4& viewProj, const glm::vec3& eye)
-{
+void GlRenderer::QueueItems(const DrawList& list, const glm::mat4& viewProj, const glm::vec3& eye) {
     m_opaque.clear();
     m_transparent.clear();
     m_casters.clear();
@@ -100,14 +96,12 @@ void GlRenderer::QueueItems(const DrawList& list, const glm::mat4& viewProj, con
             m_opaque.push_back(q);
         }
     }
-    std::sort(m_opaque.begin(), m_opaque.end(),
-              [](const QueuedItem& a, const QueuedItem& b) { return a.key < b.key; });
+    std::sort(m_opaque.begin(), m_opaque.end(), [](const QueuedItem& a, const QueuedItem& b) { return a.key < b.key; });
     std::sort(m_transparent.begin(), m_transparent.end(),
               [](const QueuedItem& a, const QueuedItem& b) { return a.key > b.key; });
 }
 
-void GlRenderer::BindSurface(const ViewDesc& view)
-{
+void GlRenderer::BindSurface(const ViewDesc& view) {
     glm::ivec2 size = m_surface;
     GLuint fbo = 0;
     if (const GlTarget* t = m_res.Target(view.target)) {
@@ -122,19 +116,22 @@ void GlRenderer::BindSurface(const ViewDesc& view)
     glScissor(r.x, r.y, r.width, r.height);
     glDepthMask(GL_TRUE);
     switch (view.clear) {
-        case ClearMode::Sky: glClear(GL_DEPTH_BUFFER_BIT); break;
+        case ClearMode::Sky:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
         case ClearMode::Color:
-            glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b,
-                         view.clearColor.a);
+            glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, view.clearColor.a);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
-        case ClearMode::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
-        case ClearMode::Nothing: break;
+        case ClearMode::DepthOnly:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case ClearMode::Nothing:
+            break;
     }
 }
 
-void GlRenderer::DrawSky(const glm::mat4& viewProj)
-{
+void GlRenderer::DrawSky(const glm::mat4& viewProj) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
@@ -147,16 +144,14 @@ void GlRenderer::DrawSky(const glm::mat4& viewProj)
     glUniform3fv(m_skyGround, 1, glm::value_ptr(sky.ground));
     glm::vec3 toSun = -glm::normalize(m_env.light.direction + glm::vec3(0.0f, -1e-9f, 0.0f));
     glUniform3fv(m_skyToSun, 1, glm::value_ptr(toSun));
-    glm::vec3 sun =
-        sky.sun ? glm::vec3(m_env.light.color) * m_env.light.intensity : glm::vec3(0.0f);
+    glm::vec3 sun = sky.sun ? glm::vec3(m_env.light.color) * m_env.light.intensity : glm::vec3(0.0f);
     glUniform3fv(m_skySunColor, 1, glm::value_ptr(sun));
     glBindVertexArray(m_emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++m_stats.drawCalls;
 }
 
-void GlRenderer::SetSceneFrame(const glm::mat4& viewProj, const glm::vec3& eye, bool shadows)
-{
+void GlRenderer::SetSceneFrame(const glm::mat4& viewProj, const glm::vec3& eye, bool shadows) {
     m_scene.Use();
     glUniformMatrix4fv(m_u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     glm::vec3 toLight = -glm::normalize(m_env.light.direction + glm::vec3(0.0f, -1e-9f, 0.0f));
@@ -167,8 +162,7 @@ void GlRenderer::SetSceneFrame(const glm::mat4& viewProj, const glm::vec3& eye, 
     glUniform3fv(m_u.ambientGround, 1, glm::value_ptr(m_env.ambientGround));
     glUniform3fv(m_u.eye, 1, glm::value_ptr(eye));
     const Fog& fog = m_env.fog;
-    glUniform3f(m_u.fog, fog.start, 1.0f / std::max(fog.end - fog.start, 1e-3f),
-                fog.enabled ? 1.0f : 0.0f);
+    glUniform3f(m_u.fog, fog.start, 1.0f / std::max(fog.end - fog.start, 1e-3f), fog.enabled ? 1.0f : 0.0f);
     glUniform3fv(m_u.fogColor, 1, glm::value_ptr(fog.color));
     glUniform1i(m_u.texture, 0);
     glUniform1i(m_u.shadowMap, 1);
@@ -180,8 +174,7 @@ void GlRenderer::SetSceneFrame(const glm::mat4& viewProj, const glm::vec3& eye, 
     glUniform3f(m_u.shadow, shadows ? 1.0f : 0.0f, 1.0f / size, m_env.shadowDistance / size);
 }
 
-void GlRenderer::DrawQueue(const std::vector<QueuedItem>& queue)
-{
+void GlRenderer::DrawQueue(const std::vector<QueuedItem>& queue) {
     const GlMaterial* material = nullptr;
     const GlMesh* mesh = nullptr;
     for (const QueuedItem& q : queue) {

@@ -10,8 +10,7 @@ namespace tb::detail {
 template <class T>
 class HandleTable {
 public:
-    std::uint32_t Add(T value)
-    {
+    std::uint32_t Add(T value) {
         std::uint32_t index;
         if (!m_free.empty()) {
             index = m_free.back();
@@ -27,15 +26,13 @@ public:
         return (slot.generation << kIndexBits) | (index + 1);
     }
 
-    T* Find(std::uint32_t id)
-    {
+    T* Find(std::uint32_t id) {
         Slot* slot = SlotOf(id);
         return slot != nullptr ? &slot->value : nullptr;
     }
     const T* Find(std::uint32_t id) const { return const_cast<HandleTable*>(this)->Find(id); }
 
-    std::optional<T> Take(std::uint32_t id)
-    {
+    std::optional<T> Take(std::uint32_t id) {
         Slot* slot = SlotOf(id);
         if (slot == nullptr) {
             return std::nullopt;
@@ -50,8 +47,7 @@ public:
     }
 
     template <class F>
-    void ForEach(F&& f)
-    {
+    void ForEach(F&& f) {
         for (Slot& slot : m_slots) {
             if (slot.live) {
                 f(slot.value);
@@ -72,8 +68,7 @@ private:
         bool live = false;
     };
 
-    Slot* SlotOf(std::uint32_t id)
-    {
+    Slot* SlotOf(std::uint32_t id) {
         std::uint32_t index = (id & kIndexMask);
         if (index == 0 || index > m_slots.size()) {
             return nullptr;

@@ -16,8 +16,7 @@ constexpr std::uint64_t kStaleFrames = 240;
 
 // The engine's own font folder first (shipped builds), then where Debian's fonts-dejavu-core
 // puts them.
-std::string FindFont(const std::string& given, const char* file)
-{
+std::string FindFont(const std::string& given, const char* file) {
     if (!given.empty()) {
         return given;
     }
@@ -31,24 +30,21 @@ std::string FindFont(const std::string& given, const char* file)
     return file;
 }
 
-int SizeOf(float pixelSize)
-{
+int SizeOf(float pixelSize) {
     return std::clamp(static_cast<int>(std::lround(pixelSize)), 4, 512);
 }
 
 }  // namespace
 
 TextCache::TextCache(std::string regularFont, std::string boldFont)
-    : m_paths{FindFont(regularFont, "DejaVuSans.ttf"), FindFont(boldFont, "DejaVuSans-Bold.ttf")}
-{
+    : m_paths{FindFont(regularFont, "DejaVuSans.ttf"), FindFont(boldFont, "DejaVuSans-Bold.ttf")} {
     m_ttfInit = TTF_Init() == 0;
     if (!m_ttfInit) {
         Log::Write(fmt::format("text: font engine failed ({}), no text", TTF_GetError()));
     }
 }
 
-TextCache::~TextCache()
-{
+TextCache::~TextCache() {
     for (auto& [key, entry] : m_entries) {
         glDeleteTextures(1, &entry.texture);
     }
@@ -62,8 +58,7 @@ TextCache::~TextCache()
     }
 }
 
-TTF_Font* TextCache::Font(int pixelSize, FontStyle style)
-{
+TTF_Font* TextCache::Font(int pixelSize, FontStyle style) {
     int s = style == FontStyle::Bold ? 1 : 0;
     auto [it, fresh] = m_fonts.try_emplace({s, pixelSize}, nullptr);
     if (fresh && m_ttfInit) {
@@ -76,8 +71,7 @@ TTF_Font* TextCache::Font(int pixelSize, FontStyle style)
     return it->second;
 }
 
-void TextCache::MakeKey(const std::string& text, int pixelSize, FontStyle style)
-{
+void TextCache::MakeKey(const std::string& text, int pixelSize, FontStyle style) {
     m_key.clear();
     m_key.push_back(style == FontStyle::Bold ? 'b' : 'r');
     m_key.append(std::to_string(pixelSize));
@@ -85,8 +79,7 @@ void TextCache::MakeKey(const std::string& text, int pixelSize, FontStyle style)
     m_key.append(text);
 }
 
-const TextCache::Entry* TextCache::Get(const std::string& text, float pixelSize, FontStyle style)
-{
+const TextCache::Entry* TextCache::Get(const std::string& text, float pixelSize, FontStyle style) {
     if (text.empty()) {
         return nullptr;
     }
@@ -115,8 +108,7 @@ const TextCache::Entry* TextCache::Get(const std::string& text, float pixelSize,
     glBindTexture(GL_TEXTURE_2D, entry.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 rgba->pixels);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -126,8 +118,7 @@ const TextCache::Entry* TextCache::Get(const std::string& text, float pixelSize,
     return &m_entries.emplace(m_key, entry).first->second;
 }
 
-glm::vec2 TextCache::Measure(const std::string& text, float pixelSize, FontStyle style)
-{
+glm::vec2 TextCache::Measure(const std::string& text, float pixelSize, FontStyle style) {
     int size = SizeOf(pixelSize);
     TTF_Font* font = Font(size, style);
     if (font == nullptr) {
@@ -141,8 +132,7 @@ glm::vec2 TextCache::Measure(const std::string& text, float pixelSize, FontStyle
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
-void TextCache::EndFrame()
-{
+void TextCache::EndFrame() {
     ++m_frame;
     if (m_frame % 60 != 0) {
         return;

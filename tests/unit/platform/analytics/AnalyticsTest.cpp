@@ -80,8 +80,8 @@ TEST_F(AnalyticsFacade, NothingAttachedIsANoOp) {
 TEST_F(AnalyticsFacade, CountsExactNamesAndForwardsInOrder) {
     RecordingService service;
     Analytics::Use(&service);
-    for (const char* name : {"Level_No_1_Selected", "level_1_started", "Level_No_1_Selected",
-                             "Level_1_Completed", "Level_1_Completed", "Level_1_Completed"})
+    for (const char* name : {"Level_No_1_Selected", "level_1_started", "Level_No_1_Selected", "Level_1_Completed",
+                             "Level_1_Completed", "Level_1_Completed"})
         Analytics::LogEvent(name);
     EXPECT_EQ(2u, Analytics::CountOf("Level_No_1_Selected"));
     EXPECT_EQ(1u, Analytics::CountOf("level_1_started"));
@@ -160,8 +160,8 @@ TEST(LocalAnalytics, AnotherAppsDatabaseIsLeftAlone) {
     const fs::path file = dir.Path() / "analytics.db";
     sqlite3* db = nullptr;
     sqlite3_open(file.c_str(), &db);
-    sqlite3_exec(db, "PRAGMA application_id = 7; CREATE TABLE t(x); INSERT INTO t VALUES (1);",
-                 nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA application_id = 7; CREATE TABLE t(x); INSERT INTO t VALUES (1);", nullptr, nullptr,
+                 nullptr);
     sqlite3_close(db);
     auto service = LocalAnalytics::Open(dir.Path());
     EXPECT_FALSE(service->Persistent());

@@ -55,7 +55,7 @@ protected:
 
 struct Step {
     enum Kind { Set, Run, Scale } kind;
-    double amount = 0;            // Set: 1 true / 0 false; Run: seconds; Scale: time scale
+    double amount = 0;  // Set: 1 true / 0 false; Run: seconds; Scale: time scale
     float expectWeight = kNoCheck;
 };
 
@@ -66,22 +66,39 @@ struct BlendCase {
 };
 
 const BlendCase kBlendCases[] = {
-    {"SnapsWithBlendZero", 0.0f,
+    {"SnapsWithBlendZero",
+     0.0f,
      {{Step::Run, kFrame, 0.0f}, {Step::Set, 1, 1.0f}, {Step::Run, 0.5, 1.0f}, {Step::Set, 0, 0.0f}}},
     // Eased: slow off the mark (a quarter of the time covers 5/32 of the way), half-way at half.
-    {"HalfWayAtHalfTheBlendTime", 1.0f,
-     {{Step::Run, kFrame, 0.0f}, {Step::Set, 1, 0.0f}, {Step::Run, 0.25, 0.15625f}, {Step::Run, 0.25, 0.5f},
-      {Step::Run, 0.5, 1.0f}, {Step::Run, 1.0, 1.0f}}},
+    {"HalfWayAtHalfTheBlendTime",
+     1.0f,
+     {{Step::Run, kFrame, 0.0f},
+      {Step::Set, 1, 0.0f},
+      {Step::Run, 0.25, 0.15625f},
+      {Step::Run, 0.25, 0.5f},
+      {Step::Run, 0.5, 1.0f},
+      {Step::Run, 1.0, 1.0f}}},
     // Back from the half-way pose over a full blend time: half-way back is a quarter open.
-    {"ReversesMidWayFromWhereItIs", 1.0f,
-     {{Step::Run, kFrame, 0.0f}, {Step::Set, 1}, {Step::Run, 0.5, 0.5f}, {Step::Set, 0, 0.5f},
-      {Step::Run, 0.5, 0.25f}, {Step::Run, 0.5, 0.0f}}},
-    {"GameTimeScaleZeroFreezes", 1.0f,
-     {{Step::Run, kFrame, 0.0f}, {Step::Set, 1}, {Step::Run, 0.5, 0.5f}, {Step::Scale, 0},
-      {Step::Run, 3.0, 0.5f}, {Step::Scale, 1}, {Step::Run, 0.5, 1.0f}}},
-    {"SettingTheSameValueAgainDoesNotRestart", 1.0f,
-     {{Step::Run, kFrame, 0.0f}, {Step::Set, 1}, {Step::Run, 0.5, 0.5f}, {Step::Set, 1, 0.5f},
+    {"ReversesMidWayFromWhereItIs",
+     1.0f,
+     {{Step::Run, kFrame, 0.0f},
+      {Step::Set, 1},
+      {Step::Run, 0.5, 0.5f},
+      {Step::Set, 0, 0.5f},
+      {Step::Run, 0.5, 0.25f},
+      {Step::Run, 0.5, 0.0f}}},
+    {"GameTimeScaleZeroFreezes",
+     1.0f,
+     {{Step::Run, kFrame, 0.0f},
+      {Step::Set, 1},
+      {Step::Run, 0.5, 0.5f},
+      {Step::Scale, 0},
+      {Step::Run, 3.0, 0.5f},
+      {Step::Scale, 1},
       {Step::Run, 0.5, 1.0f}}},
+    {"SettingTheSameValueAgainDoesNotRestart",
+     1.0f,
+     {{Step::Run, kFrame, 0.0f}, {Step::Set, 1}, {Step::Run, 0.5, 0.5f}, {Step::Set, 1, 0.5f}, {Step::Run, 0.5, 1.0f}}},
     {"StartsOnWhenSetBeforeItsStart", 1.0f, {{Step::Set, 1}, {Step::Run, kFrame, 1.0f}, {Step::Run, 2.0, 1.0f}}},
 };
 
@@ -95,9 +112,15 @@ TEST_P(Blends, HingeFollowsTheParameter) {
     int i = 0;
     for (const Step& s : GetParam().steps) {
         switch (s.kind) {
-            case Step::Set: anim->SetBool("Opendoor", s.amount != 0); break;
-            case Step::Run: Run(s.amount); break;
-            case Step::Scale: Time::SetTimeScale(static_cast<float>(s.amount)); break;
+            case Step::Set:
+                anim->SetBool("Opendoor", s.amount != 0);
+                break;
+            case Step::Run:
+                Run(s.amount);
+                break;
+            case Step::Scale:
+                Time::SetTimeScale(static_cast<float>(s.amount));
+                break;
         }
         ++i;
         if (std::isnan(s.expectWeight)) continue;

@@ -38,8 +38,9 @@ protected:
 
 TEST_F(Runner, CommandsWhoseSubsystemIsMissingCannotRun) {
     ASSERT_FALSE(Backends().press);  // this test binary wires nothing
-    for (const char* line : {"press /A", "slide /A 0.5", "ads ready rewarded on", "drive-to /A", "walk-to /A",
-                             "screenshot a.png", "expect interactable /A", "expect sdk \"initialize\" == 1", "axis Horizontal 1"})
+    for (const char* line :
+         {"press /A", "slide /A 0.5", "ads ready rewarded on", "drive-to /A", "walk-to /A", "screenshot a.png",
+          "expect interactable /A", "expect sdk \"initialize\" == 1", "axis Horizontal 1"})
         EXPECT_EQ(Run(std::string("frames 1\n") + line + "\n"), 2) << line;
 }
 

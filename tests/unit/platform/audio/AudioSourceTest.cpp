@@ -28,8 +28,7 @@ protected:
     AudioDevice m_device = Open();
 };
 
-INSTANTIATE_TEST_SUITE_P(Devices, AudioSourceTest,
-                         testing::Values(AudioMode::Null, AudioMode::Real),
+INSTANTIATE_TEST_SUITE_P(Devices, AudioSourceTest, testing::Values(AudioMode::Null, AudioMode::Real),
                          [](const testing::TestParamInfo<AudioMode>& param) {
                              return param.param == AudioMode::Null ? "NullDevice" : "OpenAl";
                          });
@@ -41,8 +40,8 @@ TEST_P(AudioSourceTest, VolumeIsClampedAndReadsBackClamped) {
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
-    const Case cases[] = {{0.0f, 0.0f}, {0.25f, 0.25f}, {1.0f, 1.0f}, {1.5f, 1.0f},
-                          {-0.2f, 0.0f}, {inf, 1.0f},   {-inf, 0.0f}, {nan, 0.0f}};
+    const Case cases[] = {{0.0f, 0.0f},  {0.25f, 0.25f}, {1.0f, 1.0f}, {1.5f, 1.0f},
+                          {-0.2f, 0.0f}, {inf, 1.0f},    {-inf, 0.0f}, {nan, 0.0f}};
     AudioSource source(m_device);
     source.SetClip(ToneClip(1.0));
     source.Play();

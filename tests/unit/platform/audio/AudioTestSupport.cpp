@@ -28,8 +28,8 @@ std::shared_ptr<const AudioClip> ToneClip(double seconds) {
     return AudioClip::FromSamples("tone", std::move(samples), 1, 22050);
 }
 
-std::string WavBytes(std::uint16_t formatTag, std::uint16_t channels, std::uint32_t rate,
-                     std::uint16_t bits, const std::string& data) {
+std::string WavBytes(std::uint16_t formatTag, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits,
+                     const std::string& data) {
     std::string out = "RIFF";
     Put(out, static_cast<std::uint32_t>(36 + data.size()), 4);
     out += "WAVEfmt ";
@@ -59,8 +59,7 @@ TempDir::~TempDir() {
     if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
 }
 
-bool WaitFor(AudioDevice& device, const std::function<bool()>& done,
-             std::chrono::milliseconds limit) {
+bool WaitFor(AudioDevice& device, const std::function<bool()>& done, std::chrono::milliseconds limit) {
     const auto step = std::chrono::milliseconds(10);
     for (auto waited = std::chrono::milliseconds(0); waited < limit; waited += step) {
         if (done()) return true;

@@ -24,8 +24,8 @@ inline std::filesystem::path AudioAsset(const char* name) {
 std::shared_ptr<const AudioClip> ToneClip(double seconds);
 
 // A WAV file's bytes with any header values, for files SDL must convert or reject.
-std::string WavBytes(std::uint16_t formatTag, std::uint16_t channels, std::uint32_t rate,
-                     std::uint16_t bits, const std::string& data);
+std::string WavBytes(std::uint16_t formatTag, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits,
+                     const std::string& data);
 void WriteFile(const std::filesystem::path& file, const std::string& bytes);
 
 // A fresh folder under the test temp dir, removed with the object.

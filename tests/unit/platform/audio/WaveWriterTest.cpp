@@ -21,8 +21,7 @@ namespace {
 
 constexpr const char* kOutputVar = "TB_AUDIO_WAVE_OUTPUT";
 
-std::vector<std::string> ChildEnvironment(const std::filesystem::path& conf,
-                                          const std::filesystem::path& output) {
+std::vector<std::string> ChildEnvironment(const std::filesystem::path& conf, const std::filesystem::path& output) {
     std::vector<std::string> env;
     for (char** entry = environ; *entry; ++entry) {
         const std::string_view e(*entry);
@@ -47,8 +46,7 @@ int RunChild(const std::vector<std::string>& env) {
     for (std::string& e : envCopy) envp.push_back(e.data());
     envp.push_back(nullptr);
     pid_t pid = 0;
-    if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv.data(), envp.data()) != 0)
-        return -1;
+    if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
     int status = 0;
     if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
@@ -73,8 +71,10 @@ TEST(WaveWriter, TheClickIsInTheRenderedFile) {
     test::TempDir dir;
     const auto conf = dir.Path() / "alsoft.conf";
     const auto output = dir.Path() / "rendered.wav";
-    test::WriteFile(conf, "drivers = wave\nsample-type = int16\nchannels = stereo\n"
-                          "frequency = 44100\n[wave]\nfile = " + output.string() + "\n");
+    test::WriteFile(conf,
+                    "drivers = wave\nsample-type = int16\nchannels = stereo\n"
+                    "frequency = 44100\n[wave]\nfile = " +
+                        output.string() + "\n");
     ASSERT_EQ(RunChild(ChildEnvironment(conf, output)), 0) << "the rendering child failed";
 
     const auto rendered = AudioClip::Load(output);

@@ -74,8 +74,8 @@ TEST_F(RenderSystemTest, CamerasRenderByDepthEachBetweenItsOwnCallbacks) {
     MakeCamera("Middle", 0.5f);
     MakeCamera("AlsoMiddle", 0.5f);  // equal depth: the order they came alive
     world.Frame(0.016);
-    std::vector<std::string> want{"pre First",  "post First",      "pre Middle", "post Middle",
-                                  "pre AlsoMiddle", "post AlsoMiddle", "pre Late", "post Late"};
+    std::vector<std::string> want{"pre First",      "post First",      "pre Middle", "post Middle",
+                                  "pre AlsoMiddle", "post AlsoMiddle", "pre Late",   "post Late"};
     EXPECT_EQ(log, want);
     ASSERT_EQ(renderer.views.size(), 4u);
     EXPECT_EQ(renderer.calls.front(), "begin");

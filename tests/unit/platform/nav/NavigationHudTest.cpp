@@ -57,7 +57,9 @@ TEST_F(NavigationHudTest, TargetsOutOfViewArePinnedToTheEdgeTowardsThem) {
     struct Case {
         glm::vec3 at;
         glm::vec2 direction;  // the side of the screen it must sit on
-    } cases[] = {{{100, 0, 10}, {1, 0}}, {{-100, 0, 10}, {-1, 0}}, {{0, 100, 10}, {0, -1}},
+    } cases[] = {{{100, 0, 10}, {1, 0}},
+                 {{-100, 0, 10}, {-1, 0}},
+                 {{0, 100, 10}, {0, -1}},
                  {{30, 0, -50}, {1, 0}},  // behind and to the right: still the right edge
                  {{0, 0, -50}, {0, 1}}};  // straight behind: the bottom edge
     const float margin = hud->edgeMargin;

@@ -133,13 +133,11 @@ TEST(BadInput, IsLoggedAndRefusedWithoutCrashing) {
     mesh.indices = {0, 1, 7};
     ColliderDesc meshDesc;
     meshDesc.shape = mesh;
-    EXPECT_EQ(world.CreateCollider(AddStaticBox(world, glm::vec3(0), glm::vec3(1)), meshDesc),
-              ColliderId::None);
+    EXPECT_EQ(world.CreateCollider(AddStaticBox(world, glm::vec3(0), glm::vec3(1)), meshDesc), ColliderId::None);
     world.SetVelocity(static_cast<BodyId>(1234), glm::vec3(1));
     EXPECT_EQ(world.GetPose(static_cast<BodyId>(1234)).position, glm::vec3(0));
     world.SetWheelDampingRate(static_cast<WheelId>(3), 800.0f);
-    EXPECT_EQ(world.CreateWheel(AddStaticBox(world, glm::vec3(0), glm::vec3(1)), WheelParams{}),
-              WheelId::None);
+    EXPECT_EQ(world.CreateWheel(AddStaticBox(world, glm::vec3(0), glm::vec3(1)), WheelParams{}), WheelId::None);
     EXPECT_EQ(Log::CountContaining("physics: "), 10u);
     EXPECT_EQ(Log::CountContaining("unknown body id 1234"), 2u);
     EXPECT_EQ(Log::CountContaining("index 7 is past its 3 vertices"), 1u);
@@ -152,8 +150,7 @@ TEST(StaticMesh, ABallRestsOnATriangleMesh) {
     ground.type = BodyType::Static;
     const BodyId body = world.CreateBody(ground);
     MeshShape mesh;
-    mesh.vertices = {glm::vec3(-10, 0, -10), glm::vec3(10, 0, -10), glm::vec3(10, 0, 10),
-                     glm::vec3(-10, 0, 10)};
+    mesh.vertices = {glm::vec3(-10, 0, -10), glm::vec3(10, 0, -10), glm::vec3(10, 0, 10), glm::vec3(-10, 0, 10)};
     mesh.indices = {0, 2, 1, 0, 3, 2};
     ColliderDesc c;
     c.shape = mesh;

@@ -55,8 +55,8 @@ TEST_F(Walker, ClimbsAGentleSlopeButNotASteepOne) {
         SCOPED_TRACE(c.degrees);
         world.SetCharacterPosition(walker, glm::vec3(20, 0.95f, 0));
         const glm::quat tilt = glm::angleAxis(glm::radians(-c.degrees), glm::vec3(1, 0, 0));
-        const BodyId ramp = AddStaticBox(world, glm::vec3(20, 0, 3) + tilt * glm::vec3(0, -0.5f, 10),
-                                         glm::vec3(6, 1, 20), 1.0f, tilt);
+        const BodyId ramp =
+            AddStaticBox(world, glm::vec3(20, 0, 3) + tilt * glm::vec3(0, -0.5f, 10), glm::vec3(6, 1, 20), 1.0f, tilt);
         Walk(glm::vec3(0), 5);
         Walk(glm::vec3(0, 0, 1), 150);
         EXPECT_EQ(Position().y > 1.5f, c.climbs);

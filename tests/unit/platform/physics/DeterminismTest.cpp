@@ -46,8 +46,8 @@ std::vector<float> RecordRun() {
         }
         for (BodyId id : {a.body, b.body, rope.rings.back()}) {
             const Pose p = world.GetPose(id);
-            trace.insert(trace.end(), {p.position.x, p.position.y, p.position.z, p.rotation.x,
-                                       p.rotation.y, p.rotation.z, p.rotation.w});
+            trace.insert(trace.end(), {p.position.x, p.position.y, p.position.z, p.rotation.x, p.rotation.y,
+                                       p.rotation.z, p.rotation.w});
         }
         trace.push_back(world.GetWheelState(a.wheels[0]).rpm);
     }

@@ -10,9 +10,8 @@
 
 namespace tb::test {
 
-inline BodyId AddStaticBox(PhysicsWorld& world, const glm::vec3& centre, const glm::vec3& size,
-                           float friction = 1.0f, const glm::quat& rotation = glm::quat(1, 0, 0, 0),
-                           int layer = 0) {
+inline BodyId AddStaticBox(PhysicsWorld& world, const glm::vec3& centre, const glm::vec3& size, float friction = 1.0f,
+                           const glm::quat& rotation = glm::quat(1, 0, 0, 0), int layer = 0) {
     BodyDesc body;
     body.type = BodyType::Static;
     body.pose = {centre, rotation};
@@ -31,10 +30,11 @@ inline BodyId AddFlatGround(PhysicsWorld& world, float size = 2000.0f, float fri
 }
 
 // The vehicle's pivot height for which its wheels rest on y = 0.
-inline float RestHeight() { return 0.85f; }
+inline float RestHeight() {
+    return 0.85f;
+}
 
-inline Offroader SpawnCar(PhysicsWorld& world, const glm::vec3& at,
-                          const glm::quat& rotation = glm::quat(1, 0, 0, 0)) {
+inline Offroader SpawnCar(PhysicsWorld& world, const glm::vec3& at, const glm::quat& rotation = glm::quat(1, 0, 0, 0)) {
     OffroaderDesc desc;
     desc.pose = {at + glm::vec3(0, RestHeight(), 0), rotation};
     return BuildOffroader(world, desc);

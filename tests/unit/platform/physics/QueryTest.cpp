@@ -29,8 +29,7 @@ protected:
 };
 
 TEST_F(Rays, ClosestHitReportsColliderBodyPointNormalDistance) {
-    const auto hit = world.RayCast(glm::vec3(0), glm::vec3(0, 0, 2), 100.0f,
-                                   RayQuery{.layerMask = ~(1u << 5)});
+    const auto hit = world.RayCast(glm::vec3(0), glm::vec3(0, 0, 2), 100.0f, RayQuery{.layerMask = ~(1u << 5)});
     ASSERT_TRUE(hit.has_value());
     EXPECT_EQ(hit->body, near);
     EXPECT_EQ(world.ColliderBody(hit->collider), near);
@@ -44,14 +43,12 @@ TEST_F(Rays, QueriesHitTriggersByDefaultAndTheSettingAndOverrideTurnThatOff) {
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->collider, trigger);
     EXPECT_NEAR(hit->distance, 6.0f, 1e-3f);
-    hit = world.RayCast(glm::vec3(0, 0, -5), glm::vec3(0, 0, 1), 100.0f,
-                        RayQuery{.triggers = QueryTriggers::Ignore});
+    hit = world.RayCast(glm::vec3(0, 0, -5), glm::vec3(0, 0, 1), 100.0f, RayQuery{.triggers = QueryTriggers::Ignore});
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->body, near);
     world.SetQueriesHitTriggers(false);
     EXPECT_EQ(world.RayCast(glm::vec3(0, 0, -5), glm::vec3(0, 0, 1), 100.0f)->body, near);
-    hit = world.RayCast(glm::vec3(0, 0, -5), glm::vec3(0, 0, 1), 100.0f,
-                        RayQuery{.triggers = QueryTriggers::Collide});
+    hit = world.RayCast(glm::vec3(0, 0, -5), glm::vec3(0, 0, 1), 100.0f, RayQuery{.triggers = QueryTriggers::Collide});
     EXPECT_EQ(hit->collider, trigger);
 }
 
@@ -63,10 +60,8 @@ TEST_F(Rays, MaskDistanceAndIgnoredBody) {
         BodyId expected;
     };
     const std::uint32_t noTrigger = ~(1u << 5);
-    for (const Case& c : {Case{noTrigger, 100.0f, BodyId::None, near},
-                          Case{1u << 4, 100.0f, BodyId::None, far},
-                          Case{noTrigger, 100.0f, near, far},
-                          Case{noTrigger, 3.5f, BodyId::None, BodyId::None},
+    for (const Case& c : {Case{noTrigger, 100.0f, BodyId::None, near}, Case{1u << 4, 100.0f, BodyId::None, far},
+                          Case{noTrigger, 100.0f, near, far}, Case{noTrigger, 3.5f, BodyId::None, BodyId::None},
                           Case{1u << 7, 100.0f, BodyId::None, BodyId::None}}) {
         const auto hit = world.RayCast(glm::vec3(0), glm::vec3(0, 0, 1), c.maxDistance,
                                        RayQuery{c.mask, QueryTriggers::UseGlobal, c.ignore});

@@ -93,10 +93,18 @@ TEST_F(Triggers, ExitWhenTheOtherColliderIsDisabledDestroyedOrItsBodyDisabled) {
         const ColliderId gone = child;
         const BodyId body = mover;
         switch (how) {
-            case How::DisableCollider: world.SetColliderEnabled(child, false); break;
-            case How::DestroyCollider: world.DestroyCollider(child); break;
-            case How::DisableBody: world.SetBodyEnabled(mover, false); break;
-            case How::DestroyBody: world.DestroyBody(mover); break;
+            case How::DisableCollider:
+                world.SetColliderEnabled(child, false);
+                break;
+            case How::DestroyCollider:
+                world.DestroyCollider(child);
+                break;
+            case How::DisableBody:
+                world.SetBodyEnabled(mover, false);
+                break;
+            case How::DestroyBody:
+                world.DestroyBody(mover);
+                break;
         }
         EXPECT_EQ(StepRows(), (std::vector<Row>{{TriggerPhase::Exit, trigger, gone, body}}));
         EXPECT_TRUE(StepRows().empty());

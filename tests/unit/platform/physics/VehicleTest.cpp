@@ -109,7 +109,7 @@ TEST_F(FlatGround, SteeringLeftTurnsLeftAndRightTurnsRight) {
         c.model.controls.steer = steer;
         Drive(w, c, 2.0f);
         EXPECT_GT(-steer * YawLeftDegrees(w, c.body), 20.0f);
-        EXPECT_GT(-steer * -w.GetPose(c.body).position.x, 1.0f);  // left is -X
+        EXPECT_GT(-steer * -w.GetPose(c.body).position.x, 1.0f);               // left is -X
         EXPECT_LT(std::abs(w.GetWheelInputs(c.wheels[2]).steerAngle), 1e-6f);  // rear fixed
     }
 }
@@ -144,8 +144,7 @@ TEST_F(FlatGround, OneMuddyWheelDragsButTheVehicleStillRolls) {
     const float speed = car.model.ForwardSpeed(world);
     EXPECT_LT(speed, 9.0f);
     EXPECT_GT(speed, 3.0f);
-    EXPECT_LT(std::abs(world.GetWheelState(car.wheels[2]).rpm),
-              std::abs(world.GetWheelState(car.wheels[3]).rpm));
+    EXPECT_LT(std::abs(world.GetWheelState(car.wheels[2]).rpm), std::abs(world.GetWheelState(car.wheels[3]).rpm));
 }
 
 TEST_F(FlatGround, DisabledControllerAppliesNothingAndRollsFree) {

@@ -25,19 +25,24 @@ constexpr int kKeys = 12;
 constexpr int kKills = 220;
 
 // Store number `seq` cycles through the keys and changes a key's type now and then.
-std::string KeyOf(std::int64_t seq) { return "Key" + std::to_string(seq % kKeys); }
-bool IsFloat(std::int64_t seq) { return seq % 5 == 0; }
+std::string KeyOf(std::int64_t seq) {
+    return "Key" + std::to_string(seq % kKeys);
+}
+bool IsFloat(std::int64_t seq) {
+    return seq % 5 == 0;
+}
 
 void Apply(PrefStore& store, std::int64_t seq) {
-    if (IsFloat(seq)) store.SetFloat(KeyOf(seq), static_cast<float>(seq) + 0.5f);
-    else store.SetInt(KeyOf(seq), static_cast<std::int32_t>(seq));
+    if (IsFloat(seq))
+        store.SetFloat(KeyOf(seq), static_cast<float>(seq) + 0.5f);
+    else
+        store.SetInt(KeyOf(seq), static_cast<std::int32_t>(seq));
 }
 
 bool Holds(const PrefStore& store, std::int64_t seq) {
     const std::string key = KeyOf(seq);
     if (IsFloat(seq))
-        return store.KindOf(key) == PrefKind::Float &&
-               store.GetFloat(key) == static_cast<float>(seq) + 0.5f;
+        return store.KindOf(key) == PrefKind::Float && store.GetFloat(key) == static_cast<float>(seq) + 0.5f;
     return store.KindOf(key) == PrefKind::Int && store.GetInt(key) == seq;
 }
 
@@ -81,8 +86,7 @@ Round KillOneWriter(const std::filesystem::path& dir, std::int64_t firstSeq, std
     ::close(fds[1]);
     Round round;
     std::int64_t seq = 0;
-    for (int wanted = static_cast<int>(rng() % 6); wanted > 0 && ReadAck(fds[0], seq); --wanted)
-        round.lastAck = seq;
+    for (int wanted = static_cast<int>(rng() % 6); wanted > 0 && ReadAck(fds[0], seq); --wanted) round.lastAck = seq;
     std::this_thread::sleep_for(std::chrono::microseconds(rng() % 1500));
     ::kill(pid, SIGKILL);
     int status = 0;
@@ -113,8 +117,7 @@ TEST(PrefStoreCrash, KilledWriterLosesNoAcknowledgedStore) {
         ASSERT_TRUE(store->Persistent());
         if (Holds(*store, inFlight)) committed[KeyOf(inFlight)] = inFlight;
         for (const auto& [key, seq] : committed)
-            ASSERT_TRUE(Holds(*store, seq))
-                << "round " << kill << ": " << key << " lost acknowledged store " << seq;
+            ASSERT_TRUE(Holds(*store, seq)) << "round " << kill << ": " << key << " lost acknowledged store " << seq;
         nextSeq = inFlight + 1;
     }
     EXPECT_GT(acknowledged, kKills);  // the kills did not all land before the first store

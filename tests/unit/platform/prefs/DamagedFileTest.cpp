@@ -24,8 +24,7 @@ const std::regex kCopyName(R"(prefs\.db\.damaged-\d{8}T\d{6}Z(-\d+)?)");
 std::vector<fs::path> Copies(const fs::path& dir) {
     std::vector<fs::path> copies;
     for (const auto& entry : fs::directory_iterator(dir))
-        if (std::regex_match(entry.path().filename().string(), kCopyName))
-            copies.push_back(entry.path());
+        if (std::regex_match(entry.path().filename().string(), kCopyName)) copies.push_back(entry.path());
     std::sort(copies.begin(), copies.end());
     return copies;
 }
@@ -40,8 +39,7 @@ std::string Garbage(std::size_t size, unsigned seed) {
 // A healthy prefs file with enough keys to span several pages, written by the store itself.
 void WriteGoodFile(const fs::path& dir) {
     auto store = PrefStore::Open(dir);
-    for (int i = 0; i < 400; ++i)
-        store->SetInt("SomeRatherLongKeyName_" + std::to_string(i), i);
+    for (int i = 0; i < 400; ++i) store->SetInt("SomeRatherLongKeyName_" + std::to_string(i), i);
 }
 
 void Truncate(const fs::path& file, std::size_t keep) {
@@ -57,12 +55,9 @@ struct DamageCase {
 };
 
 const DamageCase kDamageCases[] = {
-    {"Garbage", [](const fs::path& d) { test::WriteAll(d / "prefs.db", Garbage(8192, 1)); },
-     "not a database"},
+    {"Garbage", [](const fs::path& d) { test::WriteAll(d / "prefs.db", Garbage(8192, 1)); }, "not a database"},
     {"GarbageAfterSqliteHeader",
-     [](const fs::path& d) {
-         test::WriteAll(d / "prefs.db", std::string("SQLite format 3\0", 16) + Garbage(8176, 2));
-     },
+     [](const fs::path& d) { test::WriteAll(d / "prefs.db", std::string("SQLite format 3\0", 16) + Garbage(8176, 2)); },
      nullptr},
     {"TruncatedToHalf",
      [](const fs::path& d) {
@@ -103,7 +98,9 @@ const DamageCase kDamageCases[] = {
      "version 99"},
 };
 
-void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DamageCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DamagedFileTest : public ::testing::TestWithParam<DamageCase> {};
 
@@ -159,8 +156,7 @@ TEST(DamagedFile, OnlyTheNewestThreeCopiesAreKept) {
         PrefStore::Open(dir.Path());
     }
     std::vector<std::string> kept;
-    for (const fs::path& copy : Copies(dir.Path()))
-        kept.push_back(test::ReadAll(copy).substr(0, 9));
+    for (const fs::path& copy : Copies(dir.Path())) kept.push_back(test::ReadAll(copy).substr(0, 9));
     std::sort(kept.begin(), kept.end());
     EXPECT_EQ((std::vector<std::string>{"damage #2", "damage #3", "damage #4"}), kept);
 }

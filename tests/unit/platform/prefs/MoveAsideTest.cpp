@@ -16,8 +16,7 @@ namespace fs = std::filesystem;
 
 std::vector<std::string> Names(const fs::path& dir) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir))
-        names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -30,8 +29,7 @@ TEST(MoveAside, SideFilesTravelWithTheCopy) {
     test::WriteAll(dir / "prefs.db-shm", "shm");
     MoveAsideResult r = MoveAside(dir / "prefs.db", 3);
     ASSERT_TRUE(r.moved) << r.error;
-    EXPECT_TRUE(std::regex_match(r.copy.filename().string(),
-                                 std::regex(R"(prefs\.db\.damaged-\d{8}T\d{6}Z)")));
+    EXPECT_TRUE(std::regex_match(r.copy.filename().string(), std::regex(R"(prefs\.db\.damaged-\d{8}T\d{6}Z)")));
     EXPECT_EQ("main", test::ReadAll(r.copy));
     EXPECT_EQ("wal", test::ReadAll(r.copy.string() + "-wal"));
     EXPECT_EQ("journal", test::ReadAll(r.copy.string() + "-journal"));

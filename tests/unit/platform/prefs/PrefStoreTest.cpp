@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <fstream>
 #include <optional>
-#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdint>
@@ -40,56 +40,102 @@ struct OpCase {
     float floatRead;       // GetFloat(key, kFloatDefault)
 };
 
-void PrintTo(const OpCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OpCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const std::string kNulKey("a\0b", 3);
 
 const OpCase kOpCases[] = {
     {"AbsentReadsDefaults", {}, "Coins", PrefKind::Absent, kIntDefault, kFloatDefault},
     {"IntStored", {{Store::Int, "Coins", 500}}, "Coins", PrefKind::Int, 500, kFloatDefault},
-    {"FloatStored", {{Store::Float, "SetMusic", 0.25}}, "SetMusic", PrefKind::Float, kIntDefault,
-     0.25f},
-    {"FloatOverIntChangesType", {{Store::Int, "Coins", 5}, {Store::Float, "Coins", 1.5}}, "Coins",
-     PrefKind::Float, kIntDefault, 1.5f},
-    {"IntOverFloatChangesType", {{Store::Float, "Sound", 0.5}, {Store::Int, "Sound", 2}}, "Sound",
-     PrefKind::Int, 2, kFloatDefault},
-    {"Overwrite", {{Store::Int, "RateUs", 1}, {Store::Int, "RateUs", 2}}, "RateUs", PrefKind::Int,
-     2, kFloatDefault},
-    {"ShorterKeyIsOtherKey", {{Store::Int, "CurrentLevel", 3}}, "CurrentLevels", PrefKind::Absent,
-     kIntDefault, kFloatDefault},
-    {"LongerKeyIsOtherKey", {{Store::Int, "CurrentLevels", 4}}, "CurrentLevel", PrefKind::Absent,
-     kIntDefault, kFloatDefault},
+    {"FloatStored", {{Store::Float, "SetMusic", 0.25}}, "SetMusic", PrefKind::Float, kIntDefault, 0.25f},
+    {"FloatOverIntChangesType",
+     {{Store::Int, "Coins", 5}, {Store::Float, "Coins", 1.5}},
+     "Coins",
+     PrefKind::Float,
+     kIntDefault,
+     1.5f},
+    {"IntOverFloatChangesType",
+     {{Store::Float, "Sound", 0.5}, {Store::Int, "Sound", 2}},
+     "Sound",
+     PrefKind::Int,
+     2,
+     kFloatDefault},
+    {"Overwrite", {{Store::Int, "RateUs", 1}, {Store::Int, "RateUs", 2}}, "RateUs", PrefKind::Int, 2, kFloatDefault},
+    {"ShorterKeyIsOtherKey",
+     {{Store::Int, "CurrentLevel", 3}},
+     "CurrentLevels",
+     PrefKind::Absent,
+     kIntDefault,
+     kFloatDefault},
+    {"LongerKeyIsOtherKey",
+     {{Store::Int, "CurrentLevels", 4}},
+     "CurrentLevel",
+     PrefKind::Absent,
+     kIntDefault,
+     kFloatDefault},
     {"NeighbourKeysKeptApart",
-     {{Store::Int, "CurrentLevel", 3}, {Store::Int, "CurrentLevels", 4}}, "CurrentLevel",
-     PrefKind::Int, 3, kFloatDefault},
-    {"CaseMatters", {{Store::Int, "coins", 9}}, "Coins", PrefKind::Absent, kIntDefault,
+     {{Store::Int, "CurrentLevel", 3}, {Store::Int, "CurrentLevels", 4}},
+     "CurrentLevel",
+     PrefKind::Int,
+     3,
      kFloatDefault},
-    {"IntMin", {{Store::Int, "Coins", std::numeric_limits<std::int32_t>::min()}}, "Coins",
-     PrefKind::Int, std::numeric_limits<std::int32_t>::min(), kFloatDefault},
-    {"IntMax", {{Store::Int, "Coins", std::numeric_limits<std::int32_t>::max()}}, "Coins",
-     PrefKind::Int, std::numeric_limits<std::int32_t>::max(), kFloatDefault},
-    {"SqlInKeyIsJustAKey", {{Store::Int, "x'); DROP TABLE prefs; --", 1}},
-     "x'); DROP TABLE prefs; --", PrefKind::Int, 1, kFloatDefault},
+    {"CaseMatters", {{Store::Int, "coins", 9}}, "Coins", PrefKind::Absent, kIntDefault, kFloatDefault},
+    {"IntMin",
+     {{Store::Int, "Coins", std::numeric_limits<std::int32_t>::min()}},
+     "Coins",
+     PrefKind::Int,
+     std::numeric_limits<std::int32_t>::min(),
+     kFloatDefault},
+    {"IntMax",
+     {{Store::Int, "Coins", std::numeric_limits<std::int32_t>::max()}},
+     "Coins",
+     PrefKind::Int,
+     std::numeric_limits<std::int32_t>::max(),
+     kFloatDefault},
+    {"SqlInKeyIsJustAKey",
+     {{Store::Int, "x'); DROP TABLE prefs; --", 1}},
+     "x'); DROP TABLE prefs; --",
+     PrefKind::Int,
+     1,
+     kFloatDefault},
     {"EmptyKey", {{Store::Int, "", 11}}, "", PrefKind::Int, 11, kFloatDefault},
-    {"NulInsideKey", {{Store::Int, "a", 1}, {Store::Int, kNulKey, 2}}, kNulKey, PrefKind::Int, 2,
-     kFloatDefault},
-    {"KeyCutAtNulIsOtherKey", {{Store::Int, kNulKey, 2}}, "a", PrefKind::Absent, kIntDefault,
-     kFloatDefault},
-    {"Utf8Key", {{Store::Float, "Vol\xC3\xBAme", 0.75}}, "Vol\xC3\xBAme", PrefKind::Float,
-     kIntDefault, 0.75f},
+    {"NulInsideKey", {{Store::Int, "a", 1}, {Store::Int, kNulKey, 2}}, kNulKey, PrefKind::Int, 2, kFloatDefault},
+    {"KeyCutAtNulIsOtherKey", {{Store::Int, kNulKey, 2}}, "a", PrefKind::Absent, kIntDefault, kFloatDefault},
+    {"Utf8Key", {{Store::Float, "Vol\xC3\xBAme", 0.75}}, "Vol\xC3\xBAme", PrefKind::Float, kIntDefault, 0.75f},
     {"NegativeZero", {{Store::Float, "f", -0.0}}, "f", PrefKind::Float, kIntDefault, -0.0f},
-    {"Infinity", {{Store::Float, "f", HUGE_VAL}}, "f", PrefKind::Float, kIntDefault,
+    {"Infinity",
+     {{Store::Float, "f", HUGE_VAL}},
+     "f",
+     PrefKind::Float,
+     kIntDefault,
      std::numeric_limits<float>::infinity()},
-    {"MinusInfinity", {{Store::Float, "f", -HUGE_VAL}}, "f", PrefKind::Float, kIntDefault,
+    {"MinusInfinity",
+     {{Store::Float, "f", -HUGE_VAL}},
+     "f",
+     PrefKind::Float,
+     kIntDefault,
      -std::numeric_limits<float>::infinity()},
-    {"NaN", {{Store::Float, "f", std::nan("")}}, "f", PrefKind::Float, kIntDefault,
+    {"NaN",
+     {{Store::Float, "f", std::nan("")}},
+     "f",
+     PrefKind::Float,
+     kIntDefault,
      std::numeric_limits<float>::quiet_NaN()},
-    {"Denormal", {{Store::Float, "f", std::numeric_limits<float>::denorm_min()}}, "f",
-     PrefKind::Float, kIntDefault, std::numeric_limits<float>::denorm_min()},
-    {"FloatMax", {{Store::Float, "f", std::numeric_limits<float>::max()}}, "f", PrefKind::Float,
-     kIntDefault, std::numeric_limits<float>::max()},
-    {"FloatNotRoundedThroughDouble", {{Store::Float, "f", 0.1f}}, "f", PrefKind::Float,
-     kIntDefault, 0.1f},
+    {"Denormal",
+     {{Store::Float, "f", std::numeric_limits<float>::denorm_min()}},
+     "f",
+     PrefKind::Float,
+     kIntDefault,
+     std::numeric_limits<float>::denorm_min()},
+    {"FloatMax",
+     {{Store::Float, "f", std::numeric_limits<float>::max()}},
+     "f",
+     PrefKind::Float,
+     kIntDefault,
+     std::numeric_limits<float>::max()},
+    {"FloatNotRoundedThroughDouble", {{Store::Float, "f", 0.1f}}, "f", PrefKind::Float, kIntDefault, 0.1f},
 };
 
 // Where the operations run: a store for the run only, a file, or a file read back after the
@@ -103,18 +149,18 @@ void ExpectSameFloat(float expected, float actual) {
         EXPECT_TRUE(std::isnan(actual)) << actual;
         return;
     }
-    EXPECT_EQ(0, std::memcmp(&expected, &actual, sizeof expected))
-        << "expected " << expected << ", read " << actual;
+    EXPECT_EQ(0, std::memcmp(&expected, &actual, sizeof expected)) << "expected " << expected << ", read " << actual;
 }
 
 TEST_P(PrefOpsTest, ReadsWhatWasStored) {
     const auto& [backing, c] = GetParam();
     ScratchDir dir;
-    std::unique_ptr<PrefStore> store =
-        backing == Backing::Memory ? PrefStore::InMemory() : PrefStore::Open(dir.Path());
+    std::unique_ptr<PrefStore> store = backing == Backing::Memory ? PrefStore::InMemory() : PrefStore::Open(dir.Path());
     for (const Store& s : c.stores) {
-        if (s.kind == Store::Int) store->SetInt(s.key, static_cast<std::int32_t>(s.value));
-        else store->SetFloat(s.key, static_cast<float>(s.value));
+        if (s.kind == Store::Int)
+            store->SetInt(s.key, static_cast<std::int32_t>(s.value));
+        else
+            store->SetFloat(s.key, static_cast<float>(s.value));
     }
     if (backing != Backing::Memory) {
         EXPECT_TRUE(store->Persistent());
@@ -131,15 +177,13 @@ TEST_P(PrefOpsTest, ReadsWhatWasStored) {
 
 std::string OpCaseName(const ::testing::TestParamInfo<PrefOpsTest::ParamType>& info) {
     const char* backings[] = {"Memory", "File", "Reopened"};
-    return std::string(backings[static_cast<int>(std::get<0>(info.param))]) + "_" +
-           std::get<1>(info.param).name;
+    return std::string(backings[static_cast<int>(std::get<0>(info.param))]) + "_" + std::get<1>(info.param).name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, PrefOpsTest,
-    ::testing::Combine(::testing::Values(Backing::Memory, Backing::File, Backing::FileReopened),
-                       ::testing::ValuesIn(kOpCases)),
-    OpCaseName);
+INSTANTIATE_TEST_SUITE_P(Table, PrefOpsTest,
+                         ::testing::Combine(::testing::Values(Backing::Memory, Backing::File, Backing::FileReopened),
+                                            ::testing::ValuesIn(kOpCases)),
+                         OpCaseName);
 
 TEST(PrefStore, DefaultArgumentsReadZero) {
     auto store = PrefStore::InMemory();

@@ -68,6 +68,8 @@ inline std::string RawSql(const std::filesystem::path& file, const std::string& 
     return result;
 }
 
-inline bool RunningAsRoot() { return ::geteuid() == 0; }
+inline bool RunningAsRoot() {
+    return ::geteuid() == 0;
+}
 
 }  // namespace tb::test

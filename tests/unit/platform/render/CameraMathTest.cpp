@@ -1,21 +1,19 @@
+#include <gtest/gtest.h>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <gtest/gtest.h>
 
 #include "platform/render/CameraMath.h"
 
 namespace tb {
 namespace {
 
-glm::vec3 Ndc(const glm::mat4& m, glm::vec3 p)
-{
+glm::vec3 Ndc(const glm::mat4& m, glm::vec3 p) {
     glm::vec4 c = m * glm::vec4(p, 1.0f);
     return glm::vec3(c) / c.w;
 }
 
 // The engine is left-handed: a camera at the origin looks down +Z with +X on the right.
-TEST(CameraMath, LeftHandedCameraLooksDownPlusZ)
-{
+TEST(CameraMath, LeftHandedCameraLooksDownPlusZ) {
     glm::mat4 p = PerspectiveLH(60.0f, 2.0f, 0.5f, 100.0f);
     glm::mat4 v = LookAtLH({0, 0, 0}, {0, 0, 1}, {0, 1, 0});
     glm::mat4 vp = p * v;
@@ -29,8 +27,7 @@ TEST(CameraMath, LeftHandedCameraLooksDownPlusZ)
     EXPECT_NEAR(Ndc(vp, {2.0f * top, 0, 10}).x, 1.0f, 1e-5f);
 }
 
-TEST(CameraMath, ViewFromPoseMatchesLookAt)
-{
+TEST(CameraMath, ViewFromPoseMatchesLookAt) {
     glm::vec3 eye{3, 2, -5};
     // Turned 90 degrees about +Y: the camera's +Z goes to world +X.
     glm::quat q = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
@@ -44,8 +41,7 @@ TEST(CameraMath, ViewFromPoseMatchesLookAt)
     EXPECT_NEAR(glm::length(glm::vec3(fromPose * glm::vec4(eye, 1.0f))), 0.0f, 1e-5f);
 }
 
-TEST(CameraMath, MirrorFlipsLeftAndRightOnly)
-{
+TEST(CameraMath, MirrorFlipsLeftAndRightOnly) {
     glm::mat4 p = PerspectiveLH(60.0f, 1.0f, 0.1f, 100.0f);
     glm::vec3 a = Ndc(p, {1, 2, 10});
     glm::vec3 b = Ndc(p * MirrorX(), {1, 2, 10});
@@ -60,8 +56,7 @@ struct BadProjection {
 
 class BadProjectionTest : public testing::TestWithParam<BadProjection> {};
 
-TEST_P(BadProjectionTest, GivesAFiniteMatrix)
-{
+TEST_P(BadProjectionTest, GivesAFiniteMatrix) {
     BadProjection b = GetParam();
     for (const glm::mat4& m : {PerspectiveLH(b.fov, b.aspect, b.nearClip, b.farClip),
                                OrthographicLH(5.0f, b.aspect, b.nearClip, b.farClip)}) {
@@ -72,15 +67,13 @@ TEST_P(BadProjectionTest, GivesAFiniteMatrix)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CameraMath, BadProjectionTest,
-    testing::Values(BadProjection{60, 0, 0.1f, 100}, BadProjection{0, 1.5f, 0.1f, 100},
-                    BadProjection{180, 1.5f, 0.1f, 100}, BadProjection{60, 1.5f, 0, 100},
-                    BadProjection{60, 1.5f, 1, 1}, BadProjection{60, -2, -1, -5},
-                    BadProjection{NAN, NAN, NAN, NAN}));
+INSTANTIATE_TEST_SUITE_P(CameraMath, BadProjectionTest,
+                         testing::Values(BadProjection{60, 0, 0.1f, 100}, BadProjection{0, 1.5f, 0.1f, 100},
+                                         BadProjection{180, 1.5f, 0.1f, 100}, BadProjection{60, 1.5f, 0, 100},
+                                         BadProjection{60, 1.5f, 1, 1}, BadProjection{60, -2, -1, -5},
+                                         BadProjection{NAN, NAN, NAN, NAN}));
 
-TEST(CameraMath, LookAtStraightUpStillHasAnUpAxis)
-{
+TEST(CameraMath, LookAtStraightUpStillHasAnUpAxis) {
     glm::mat4 v = LookAtLH({0, 0, 0}, {0, 10, 0}, {0, 1, 0});
     for (int i = 0; i < 16; ++i) {
         EXPECT_TRUE(std::isfinite(v[i / 4][i % 4]));

@@ -14,8 +14,7 @@ using test::ToPixel;
 
 class GlRendererTest : public testing::TestWithParam<GraphicsApi> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         test::GlContext& c = Context(GetParam());
         if (!c.renderer) {
             GTEST_SKIP() << ToString(GetParam()) << ": " << c.problem;
@@ -24,8 +23,7 @@ protected:
         r->SetInvertCulling(false);
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         for (MeshId m : meshes) {
             r->DestroyMesh(m);
         }
@@ -38,14 +36,10 @@ protected:
     }
 
     MeshId Mesh(const MeshData& data) { return meshes.emplace_back(r->CreateMesh(data)); }
-    MaterialId Material(const MaterialDesc& desc)
-    {
-        return materials.emplace_back(r->CreateMaterial(desc));
-    }
+    MaterialId Material(const MaterialDesc& desc) { return materials.emplace_back(r->CreateMaterial(desc)); }
     TargetId Target(glm::ivec2 size) { return targets.emplace_back(r->CreateTarget(size)); }
 
-    static ViewDesc Camera(glm::vec3 eye, glm::vec3 at, glm::ivec2 size = kTestSize)
-    {
+    static ViewDesc Camera(glm::vec3 eye, glm::vec3 at, glm::ivec2 size = kTestSize) {
         ViewDesc v;
         v.view = LookAtLH(eye, at, {0, 1, 0});
         v.projection = PerspectiveLH(60.0f, static_cast<float>(size.x) / size.y, 0.1f, 200.0f);
@@ -53,8 +47,7 @@ protected:
     }
 
     // A plain, even sky so its colour can be checked exactly.
-    static Environment FlatSky(glm::vec3 lightDirection, bool shadows)
-    {
+    static Environment FlatSky(glm::vec3 lightDirection, bool shadows) {
         Environment e;
         e.light.direction = lightDirection;
         e.light.color = {1, 1, 1, 1};
@@ -65,8 +58,7 @@ protected:
         return e;
     }
 
-    Image Frame(const Environment& env, const ViewDesc& view, const DrawList& list)
-    {
+    Image Frame(const Environment& env, const ViewDesc& view, const DrawList& list) {
         r->BeginFrame(kTestSize);
         r->SetEnvironment(env);
         r->RenderView(view, list);
@@ -83,8 +75,7 @@ protected:
     std::vector<TargetId> targets;
 };
 
-TEST_P(GlRendererTest, LitFaceIsBrighterThanShadedFaceUnderTheSky)
-{
+TEST_P(GlRendererTest, LitFaceIsBrighterThanShadedFaceUnderTheSky) {
     DrawList list;
     list.Add(Mesh(meshes::Box({2, 2, 2})), Material({{0.8f, 0.8f, 0.8f, 1}}), glm::mat4(1.0f));
     ViewDesc view = Camera({-3, 3, -5}, {0, 0, 0});
@@ -107,8 +98,7 @@ TEST_P(GlRendererTest, LitFaceIsBrighterThanShadedFaceUnderTheSky)
     EXPECT_NEAR(sky.b, 204, 2);
 }
 
-TEST_P(GlRendererTest, BoxCastsAShadowOnTheGround)
-{
+TEST_P(GlRendererTest, BoxCastsAShadowOnTheGround) {
     DrawList list;
     MaterialId grey = Material({{0.8f, 0.8f, 0.8f, 1}});
     list.Add(Mesh(meshes::Plane(40, 40)), grey, glm::mat4(1.0f));
@@ -126,8 +116,7 @@ TEST_P(GlRendererTest, BoxCastsAShadowOnTheGround)
 }
 
 // Mean x of the red marker's pixels, -1 when there are none.
-float RedCentroid(const Image& image)
-{
+float RedCentroid(const Image& image) {
     double sum = 0;
     int count = 0;
     for (int y = 0; y < image.height; ++y) {
@@ -144,14 +133,12 @@ float RedCentroid(const Image& image)
 
 // The mirror camera's case: projection P x scale(-1, 1, 1), culling inverted around its render
 // only, in the same frame as an ordinary view.
-TEST_P(GlRendererTest, MirroredViewFlipsThePictureAndKeepsTheFaces)
-{
+TEST_P(GlRendererTest, MirroredViewFlipsThePictureAndKeepsTheFaces) {
     DrawList list;
     list.Add(Mesh(meshes::Box({2, 2, 2})), Material({{0.8f, 0.8f, 0.8f, 1}}), glm::mat4(1.0f));
     MaterialDesc red{{1, 0, 0, 1}};
     red.unlit = true;
-    list.Add(Mesh(meshes::Box({0.5f, 0.5f, 0.5f})), Material(red),
-             glm::translate(glm::mat4(1.0f), {1.2f, 0, 0}));
+    list.Add(Mesh(meshes::Box({0.5f, 0.5f, 0.5f})), Material(red), glm::translate(glm::mat4(1.0f), {1.2f, 0, 0}));
     // The light travels along +Z: the face towards the camera is lit, the far face is not.
     Environment env = FlatSky({0, 0, 1}, false);
     ViewDesc main = Camera({0, 0, -6}, {0, 0, 0});
@@ -186,14 +173,12 @@ TEST_P(GlRendererTest, MirroredViewFlipsThePictureAndKeepsTheFaces)
 
     glm::u8vec4 litFront = mainImage.At(kTestSize.x / 2, kTestSize.y / 2);
     EXPECT_NEAR(litFront.g, 0.8 * 1.1 * 255, 4);
-    EXPECT_EQ(mirrorImage.At(kTestSize.x / 2, kTestSize.y / 2), litFront)
-        << "mirror lost the faces";
+    EXPECT_EQ(mirrorImage.At(kTestSize.x / 2, kTestSize.y / 2), litFront) << "mirror lost the faces";
     // Without the switch the near faces are culled and the unlit far face shows through.
     EXPECT_NEAR(wrongImage.At(kTestSize.x / 2, kTestSize.y / 2).g, 0.8 * 0.1 * 255, 4);
 }
 
-TEST_P(GlRendererTest, TransparentItemsBlendBackToFront)
-{
+TEST_P(GlRendererTest, TransparentItemsBlendBackToFront) {
     DrawList list;
     MeshId quad = Mesh(meshes::Box({2, 2, 0.01f}));
     MaterialDesc red{{1, 0, 0, 0.5f}};
@@ -212,8 +197,7 @@ TEST_P(GlRendererTest, TransparentItemsBlendBackToFront)
     EXPECT_NEAR(c.b, 64, 3);
 }
 
-TEST_P(GlRendererTest, ParticlesFaceTheCamera)
-{
+TEST_P(GlRendererTest, ParticlesFaceTheCamera) {
     DrawList list;
     list.particles.push_back({{5, 1, 0}, 1.0f, {0, 1, 0, 1}});
     // Looking along +X: a square left in the XY plane would be edge-on and invisible.
@@ -224,8 +208,7 @@ TEST_P(GlRendererTest, ParticlesFaceTheCamera)
     EXPECT_LT(c.r, 20);
 }
 
-TEST_P(GlRendererTest, TargetShowsUprightAsUiImage)
-{
+TEST_P(GlRendererTest, TargetShowsUprightAsUiImage) {
     TargetId target = Target({64, 64});
     ASSERT_NE(target, TargetId::None);
     ViewDesc view = Camera({0, 0, 0}, {0, 0, 1}, {64, 64});
@@ -245,8 +228,7 @@ TEST_P(GlRendererTest, TargetShowsUprightAsUiImage)
     EXPECT_LT(image.At(80, 220).b, 50);
 }
 
-TEST_P(GlRendererTest, TextDrawsInsideItsMeasuredBox)
-{
+TEST_P(GlRendererTest, TextDrawsInsideItsMeasuredBox) {
     UiList ui;
     ui.AddRect({0, 0, 320, 240}, {0, 0, 0, 1});
     std::string line = "Speed 42 km/h";
@@ -273,8 +255,7 @@ TEST_P(GlRendererTest, TextDrawsInsideItsMeasuredBox)
     EXPECT_EQ(outside, 0);
 }
 
-TEST_P(GlRendererTest, DeadHandlesAreSkippedNotDrawn)
-{
+TEST_P(GlRendererTest, DeadHandlesAreSkippedNotDrawn) {
     MeshId box = Mesh(meshes::Box({1, 1, 1}));
     MaterialId gone = r->CreateMaterial({});
     r->DestroyMaterial(gone);
@@ -298,11 +279,9 @@ TEST_P(GlRendererTest, DeadHandlesAreSkippedNotDrawn)
     EXPECT_FALSE(r->ReadPixels(none, t));
 }
 
-INSTANTIATE_TEST_SUITE_P(Apis, GlRendererTest,
-                         testing::Values(GraphicsApi::Gl33, GraphicsApi::Gles30),
+INSTANTIATE_TEST_SUITE_P(Apis, GlRendererTest, testing::Values(GraphicsApi::Gl33, GraphicsApi::Gles30),
                          [](const testing::TestParamInfo<GraphicsApi>& api) {
-                             return api.param == GraphicsApi::Gl33 ? std::string("Gl33")
-                                                                   : std::string("Gles30");
+                             return api.param == GraphicsApi::Gl33 ? std::string("Gl33") : std::string("Gles30");
                          });
 
 }  // namespace

@@ -3,13 +3,13 @@
 // use and kept for the whole run (contexts are slow to make under a software rasteriser).
 #include <cstdlib>
 #include <map>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <tuple>
 
-#include <glm/glm.hpp>
 #include <gtest/gtest.h>
+#include <glm/glm.hpp>
 
 #include "platform/render/CameraMath.h"
 #include "platform/render/Renderer.h"
@@ -17,8 +17,7 @@
 
 namespace tb {
 
-inline void PrintTo(GraphicsApi api, std::ostream* os)
-{
+inline void PrintTo(GraphicsApi api, std::ostream* os) {
     *os << ToString(api);
 }
 
@@ -34,8 +33,7 @@ struct GlContext {
     GlContext() = default;
     GlContext(const GlContext&) = delete;
     GlContext& operator=(const GlContext&) = delete;
-    ~GlContext()
-    {
+    ~GlContext() {
         // The renderer's GL objects belong to this window's context, which may not be current.
         if (window) {
             window->MakeCurrent();
@@ -47,8 +45,7 @@ struct GlContext {
 inline constexpr glm::ivec2 kTestSize{320, 240};
 
 // Nothing usable when there is no display; tests then skip with `problem`.
-inline GlContext& Context(GraphicsApi api, glm::ivec2 size = kTestSize)
-{
+inline GlContext& Context(GraphicsApi api, glm::ivec2 size = kTestSize) {
     // Never destroyed: closing the last context unloads the GL driver, and the driver's own
     // leftovers would then show up in the leak check as allocations of an unknown library.
     static auto* contexts = new std::map<std::tuple<GraphicsApi, int, int>, GlContext>();
@@ -80,16 +77,14 @@ inline GlContext& Context(GraphicsApi api, glm::ivec2 size = kTestSize)
 }
 
 // Where a world point lands in a picture (rows top to bottom).
-inline glm::ivec2 ToPixel(const glm::mat4& viewProj, glm::vec3 world, glm::ivec2 size)
-{
+inline glm::ivec2 ToPixel(const glm::mat4& viewProj, glm::vec3 world, glm::ivec2 size) {
     glm::vec4 clip = viewProj * glm::vec4(world, 1.0f);
     glm::vec2 ndc = glm::vec2(clip) / clip.w;
     return {static_cast<int>((ndc.x * 0.5f + 0.5f) * static_cast<float>(size.x)),
             static_cast<int>((0.5f - ndc.y * 0.5f) * static_cast<float>(size.y))};
 }
 
-inline int Luma(glm::u8vec4 c)
-{
+inline int Luma(glm::u8vec4 c) {
     return (c.r * 3 + c.g * 6 + c.b) / 10;
 }
 

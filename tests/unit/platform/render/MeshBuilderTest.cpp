@@ -6,8 +6,8 @@
 #include <tuple>
 #include <vector>
 
-#include <glm/glm.hpp>
 #include <gtest/gtest.h>
+#include <glm/glm.hpp>
 
 #include "platform/render/MeshBuilder.h"
 
@@ -16,8 +16,7 @@ namespace {
 
 using Key = std::tuple<long, long, long>;
 
-Key Quantise(glm::vec3 p)
-{
+Key Quantise(glm::vec3 p) {
     return {std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f)};
 }
 
@@ -27,8 +26,7 @@ struct ClosedShape {
     glm::vec3 halfExtent;
 };
 
-void PrintTo(const ClosedShape& shape, std::ostream* os)
-{
+void PrintTo(const ClosedShape& shape, std::ostream* os) {
     *os << shape.name;
 }
 
@@ -36,8 +34,7 @@ class ClosedShapeTest : public testing::TestWithParam<ClosedShape> {};
 
 // Seam vertices are duplicated for uvs, so edges are matched by position. In a closed mesh
 // wound consistently every directed edge is met exactly once by its reverse.
-TEST_P(ClosedShapeTest, IsWatertightAndWoundOutwards)
-{
+TEST_P(ClosedShapeTest, IsWatertightAndWoundOutwards) {
     MeshData m = GetParam().make();
     ASSERT_FALSE(m.IsEmpty());
     ASSERT_EQ(m.indices.size() % 3, 0u);
@@ -85,28 +82,23 @@ TEST_P(ClosedShapeTest, IsWatertightAndWoundOutwards)
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, ClosedShapeTest,
-    testing::Values(
-        ClosedShape{"box",
-                    [] {
-                        return meshes::Box({2.0f, 1.0f, 4.0f});
-                    },
-                    {1.0f, 0.5f, 2.0f}},
-        ClosedShape{"sphere", [] { return meshes::Sphere(1.5f, 16, 8); }, {1.5f, 1.5f, 1.5f}},
-        ClosedShape{
-            "cylinder", [] { return meshes::Cylinder(0.5f, 3.0f, 12); }, {0.5f, 1.5f, 0.5f}},
-        ClosedShape{
-            "capsule", [] { return meshes::Capsule(0.5f, 3.0f, 12, 4); }, {0.5f, 1.5f, 0.5f}},
-        ClosedShape{
-            "short capsule", [] { return meshes::Capsule(1.0f, 0.5f, 8, 2); }, {1.0f, 1.0f, 1.0f}},
-        ClosedShape{"cone", [] { return meshes::Cone(1.0f, 2.0f, 4); }, {1.0f, 1.0f, 1.0f}}),
+    testing::Values(ClosedShape{"box",
+                                [] {
+                                    return meshes::Box({2.0f, 1.0f, 4.0f});
+                                },
+                                {1.0f, 0.5f, 2.0f}},
+                    ClosedShape{"sphere", [] { return meshes::Sphere(1.5f, 16, 8); }, {1.5f, 1.5f, 1.5f}},
+                    ClosedShape{"cylinder", [] { return meshes::Cylinder(0.5f, 3.0f, 12); }, {0.5f, 1.5f, 0.5f}},
+                    ClosedShape{"capsule", [] { return meshes::Capsule(0.5f, 3.0f, 12, 4); }, {0.5f, 1.5f, 0.5f}},
+                    ClosedShape{"short capsule", [] { return meshes::Capsule(1.0f, 0.5f, 8, 2); }, {1.0f, 1.0f, 1.0f}},
+                    ClosedShape{"cone", [] { return meshes::Cone(1.0f, 2.0f, 4); }, {1.0f, 1.0f, 1.0f}}),
     [](const testing::TestParamInfo<ClosedShape>& shape) {
         std::string n = shape.param.name;
         std::replace(n.begin(), n.end(), ' ', '_');
         return n;
     });
 
-TEST(MeshBuilder, PlaneFacesUpWithItsCells)
-{
+TEST(MeshBuilder, PlaneFacesUpWithItsCells) {
     MeshData m = meshes::Plane(10.0f, 4.0f, 3);
     EXPECT_EQ(m.vertices.size(), 16u);
     EXPECT_EQ(m.TriangleCount(), 18u);
@@ -120,8 +112,7 @@ TEST(MeshBuilder, PlaneFacesUpWithItsCells)
     EXPECT_FLOAT_EQ(m.vertices.back().position.z, 2.0f);
 }
 
-TEST(Heightfield, FollowsTheGridAndSlopes)
-{
+TEST(Heightfield, FollowsTheGridAndSlopes) {
     // A ramp rising 1 m per metre along +X, 3 columns x 2 rows, 2 m apart in x, 1 m in z.
     std::vector<float> h{0.0f, 2.0f, 4.0f, 0.0f, 2.0f, 4.0f};
     MeshData m = meshes::Heightfield(h, 3, 2, {2.0f, 1.0f});
@@ -141,8 +132,7 @@ TEST(Heightfield, FollowsTheGridAndSlopes)
     }
 }
 
-TEST(Heightfield, BadInputGivesAnEmptyMesh)
-{
+TEST(Heightfield, BadInputGivesAnEmptyMesh) {
     std::vector<float> four{0, 0, 0, 0};
     std::vector<float> withNan{0, 0, std::nanf(""), 0};
     EXPECT_TRUE(meshes::Heightfield(four, 1, 4, {1, 1}).IsEmpty());

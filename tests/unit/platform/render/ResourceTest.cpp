@@ -13,8 +13,7 @@
 namespace tb {
 namespace {
 
-TEST(HandleTable, DestroyedHandleStaysDeadWhenItsSlotIsReused)
-{
+TEST(HandleTable, DestroyedHandleStaysDeadWhenItsSlotIsReused) {
     detail::HandleTable<int> table;
     std::uint32_t a = table.Add(1);
     std::uint32_t b = table.Add(2);
@@ -32,8 +31,7 @@ TEST(HandleTable, DestroyedHandleStaysDeadWhenItsSlotIsReused)
     EXPECT_EQ(table.Count(), 2u);
 }
 
-TEST(NullRenderer, KeepsHandlesAndCountsWhatWouldBeDrawn)
-{
+TEST(NullRenderer, KeepsHandlesAndCountsWhatWouldBeDrawn) {
     auto r = CreateNullRenderer();
     EXPECT_EQ(r->Api(), GraphicsApi::None);
     MeshId box = r->CreateMesh(meshes::Box({1, 1, 1}));
@@ -62,10 +60,9 @@ TEST(NullRenderer, KeepsHandlesAndCountsWhatWouldBeDrawn)
     EXPECT_GT(r->MeasureText("km/h", 20, FontStyle::Regular).x, 20.0f);
 }
 
-TEST(ProceduralTexture, TilesSeamlesslyAndRepeats)
-{
-    for (TextureKind kind : {TextureKind::Noise, TextureKind::Grass, TextureKind::Dirt,
-                             TextureKind::Rock, TextureKind::Asphalt}) {
+TEST(ProceduralTexture, TilesSeamlesslyAndRepeats) {
+    for (TextureKind kind :
+         {TextureKind::Noise, TextureKind::Grass, TextureKind::Dirt, TextureKind::Rock, TextureKind::Asphalt}) {
         Image t = MakeTexture(kind, 64);
         ASSERT_EQ(t.width, 64);
         EXPECT_EQ(t.rgba, MakeTexture(kind, 64).rgba) << ToString(kind) << " not repeatable";
@@ -89,8 +86,7 @@ TEST(ProceduralTexture, TilesSeamlesslyAndRepeats)
     EXPECT_EQ(MakeTexture(TextureKind::None).width, 1);
 }
 
-TEST(Png, WritesAndReadsBack)
-{
+TEST(Png, WritesAndReadsBack) {
     Image image(3, 2);
     image.Set(0, 0, {255, 0, 0, 255});
     image.Set(2, 1, {0, 0, 255, 128});
@@ -102,8 +98,7 @@ TEST(Png, WritesAndReadsBack)
     EXPECT_EQ(back.rgba, image.rgba);
 }
 
-TEST(Png, RefusesBadSizesAndMissingFiles)
-{
+TEST(Png, RefusesBadSizesAndMissingFiles) {
     auto dir = std::filesystem::path(TB_TEST_BINARY_DIR);
     std::vector<std::uint8_t> short_(10);
     EXPECT_FALSE(WritePng(dir / "bad.png", 3, 2, short_));
@@ -112,12 +107,11 @@ TEST(Png, RefusesBadSizesAndMissingFiles)
     EXPECT_TRUE(ReadPng(dir / "no_such_file.png").IsEmpty());
 }
 
-TEST(Window, ParsesSizeOptions)
-{
+TEST(Window, ParsesSizeOptions) {
     EXPECT_EQ(ParseWindowSize("1280x720"), glm::ivec2(1280, 720));
     EXPECT_EQ(ParseWindowSize("800X600"), glm::ivec2(800, 600));
-    for (const char* bad : {"", "x", "1280", "1280x", "x720", "0x720", "1280x-1", "12a0x720",
-                            "1280x720x", "99999x10"}) {
+    for (const char* bad :
+         {"", "x", "1280", "1280x", "x720", "0x720", "1280x-1", "12a0x720", "1280x720x", "99999x10"}) {
         EXPECT_FALSE(ParseWindowSize(bad).has_value()) << bad;
     }
 }

@@ -9,8 +9,7 @@ namespace {
 
 class WindowTest : public testing::TestWithParam<GraphicsApi> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         test::GlContext& c = test::Context(GetParam());
         if (!c.window) {
             GTEST_SKIP() << ToString(GetParam()) << ": " << c.problem;
@@ -19,8 +18,7 @@ protected:
         window->PollEvents();
     }
 
-    void Push(Uint8 windowEvent)
-    {
+    void Push(Uint8 windowEvent) {
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;
         e.window.windowID = SDL_GetWindowID(window->Handle());
@@ -31,8 +29,7 @@ protected:
     Window* window = nullptr;
 };
 
-TEST_P(WindowTest, ReportsItsContextAndSize)
-{
+TEST_P(WindowTest, ReportsItsContextAndSize) {
     EXPECT_EQ(window->Api(), GetParam());
     EXPECT_EQ(window->DrawableSize(), test::kTestSize);
     EXPECT_FALSE(window->GlVersion().empty());
@@ -40,8 +37,7 @@ TEST_P(WindowTest, ReportsItsContextAndSize)
     EXPECT_EQ(es, GetParam() == GraphicsApi::Gles30) << window->GlVersion();
 }
 
-TEST_P(WindowTest, TracksMinimisingAndQuitAndPassesEventsOn)
-{
+TEST_P(WindowTest, TracksMinimisingAndQuitAndPassesEventsOn) {
     std::vector<Uint32> seen;
     auto sink = [&seen](const SDL_Event& e) { seen.push_back(e.type); };
     Push(SDL_WINDOWEVENT_MINIMIZED);
@@ -62,8 +58,7 @@ TEST_P(WindowTest, TracksMinimisingAndQuitAndPassesEventsOn)
 
 INSTANTIATE_TEST_SUITE_P(Apis, WindowTest, testing::Values(GraphicsApi::Gl33, GraphicsApi::Gles30),
                          [](const testing::TestParamInfo<GraphicsApi>& api) {
-                             return api.param == GraphicsApi::Gl33 ? std::string("Gl33")
-                                                                   : std::string("Gles30");
+                             return api.param == GraphicsApi::Gl33 ? std::string("Gl33") : std::string("Gles30");
                          });
 
 }  // namespace

@@ -113,7 +113,8 @@ protected:
 TEST_F(FreeLookTest, TheVerticalAxisRunsFromTheBottomRingThroughTheMiddleToTheTop) {
     struct Case {
         float y, height, radius;
-    } cases[] = {{0.0f, 1, 4}, {0.25f, 2, 6}, {0.5f, 3, 8}, {0.75f, 4.5f, 5}, {1.0f, 6, 2}, {7.0f, 6, 2}, {-3.0f, 1, 4}};
+    } cases[] = {{0.0f, 1, 4}, {0.25f, 2, 6}, {0.5f, 3, 8}, {0.75f, 4.5f, 5},
+                 {1.0f, 6, 2}, {7.0f, 6, 2},  {-3.0f, 1, 4}};
     for (const Case& c : cases) {
         rig->yAxis = c.y;
         world.Frame(0.02);

@@ -60,8 +60,12 @@ inline TargetBuilder Path(std::vector<std::string> names) {
     return b;
 }
 
-inline Number Int(int v) { return Number{static_cast<double>(v), true}; }
-inline Number Float(double v) { return Number{v, false}; }
+inline Number Int(int v) {
+    return Number{static_cast<double>(v), true};
+}
+inline Number Float(double v) {
+    return Number{v, false};
+}
 
 // The single command of a one-line script; fails the test when it does not parse.
 inline Command ParseOne(std::string_view line) {

@@ -31,10 +31,9 @@ TEST_F(Lifecycle, EveryAwakeBeforeAnyStartAndStartBeforeFirstUpdate) {
         {"name": "A", "components": [{"type": "Recorder", "label": "A"}]},
         {"name": "B", "components": [{"type": "Recorder", "label": "B"}, {"type": "Early"}]}]})");
     world.Frame(1.0 / 60);
-    const std::vector<std::string> expected = {
-        "Early.Awake", "A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable",
-        "Early.Start", "A.Start", "B.Start",
-        "Early.Update", "A.Update", "B.Update"};
+    const std::vector<std::string> expected = {"Early.Awake",  "A.Awake",     "A.OnEnable", "B.Awake",
+                                               "B.OnEnable",   "Early.Start", "A.Start",    "B.Start",
+                                               "Early.Update", "A.Update",    "B.Update"};
     EXPECT_EQ(Calls(), expected);
 }
 
@@ -121,7 +120,8 @@ TEST_F(Lifecycle, AnOperationTakingAStringViewSeesTheWholeArgument) {
     // Longer than any short-string buffer, so a view of a freed copy would read freed memory.
     const std::string longText(200, 'x');
     Load(R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "label": "A", "onFire": [
-            {"target": "/A", "call": "Recorder.SayView", "arg": ")" + longText + R"("}]}]}]})");
+            {"target": "/A", "call": "Recorder.SayView", "arg": ")" +
+         longText + R"("}]}]}]})");
     world.Frame(0.016);
     world.Find("/A")->GetComponent<Recorder>()->Fire();
     EXPECT_EQ(world.Find("/A")->GetComponent<Recorder>()->text, longText);

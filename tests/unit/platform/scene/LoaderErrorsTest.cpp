@@ -22,30 +22,36 @@ struct BadScene {
 const BadScene kBadScenes[] = {
     {"bad JSON", "{\"objects\": [ {\"name\": \"A\" ", "test.json:1:"},
     {"trailing comma", "{\"objects\": [ {\"name\": \"A\"}, ] }", "test.json:1:"},
-    {"unknown type", "{\"objects\": [\n {\"name\": \"A\", \"components\": [{\"type\": \"Nope\"}]}]}",
-     "test.json:2:"},
+    {"unknown type", "{\"objects\": [\n {\"name\": \"A\", \"components\": [{\"type\": \"Nope\"}]}]}", "test.json:2:"},
     {"unknown type named", "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Nope\"}]}]}",
      "object /A: unknown component type \"Nope\""},
     {"unknown field", "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Recorder\", \"colour\": 1}]}]}",
      "object /A, component Recorder: unknown field \"colour\""},
-    {"wrong field type", "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Recorder\", \"hits\": \"x\"}]}]}",
+    {"wrong field type",
+     "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Recorder\", \"hits\": \"x\"}]}]}",
      "object /A, component Recorder, field hits: expected an integer, got a string"},
     {"float into int", "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Recorder\", \"hits\": 1.5}]}]}",
      "field hits: expected an integer, got a number"},
-    {"dangling reference", "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Recorder\", \"other\": \"/Gone\"}]}]}",
+    {"dangling reference",
+     "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Recorder\", \"other\": \"/Gone\"}]}]}",
      "field other: no object at \"/Gone\""},
-    {"unknown operation", "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Recorder\", \"onFire\": "
-                          "[{\"target\": \"/A\", \"call\": \"Recorder.Fly\"}]}]}]}",
+    {"unknown operation",
+     "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Recorder\", \"onFire\": "
+     "[{\"target\": \"/A\", \"call\": \"Recorder.Fly\"}]}]}]}",
      "Recorder has no operation Fly taking no argument"},
-    {"wrong argument", "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Recorder\", \"onFire\": "
-                       "[{\"target\": \"/A\", \"call\": \"Recorder.Hit\", \"arg\": 3}]}]}]}",
+    {"wrong argument",
+     "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Recorder\", \"onFire\": "
+     "[{\"target\": \"/A\", \"call\": \"Recorder.Hit\", \"arg\": 3}]}]}]}",
      "Recorder has no operation Hit taking an integer"},
-    {"unknown object key", "{\"objects\": [{\"name\": \"A\", \"colour\": 3}]}", "object /A, colour: unknown key \"colour\""},
+    {"unknown object key", "{\"objects\": [{\"name\": \"A\", \"colour\": 3}]}",
+     "object /A, colour: unknown key \"colour\""},
     {"layer out of range", "{\"objects\": [{\"name\": \"A\", \"layer\": 32}]}", "a layer is 0 to 31"},
-    {"infinite number", "{\"objects\": [{\"name\": \"A\", \"position\": [1e999, 0, 0]}]}", "number overflow parsing '1e999'"},
+    {"infinite number", "{\"objects\": [{\"name\": \"A\", \"position\": [1e999, 0, 0]}]}",
+     "number overflow parsing '1e999'"},
     {"duplicate key", "{\"objects\": [{\"name\": \"A\", \"name\": \"B\"}]}", "duplicate key \"name\""},
     {"unknown template", "{\"objects\": [{\"template\": \"Nope\"}]}", "unknown template \"Nope\""},
-    {"missing template argument", "{\"templates\": {\"T\": {\"name\": \"${n}\"}}, \"objects\": [{\"template\": \"T\"}]}",
+    {"missing template argument",
+     "{\"templates\": {\"T\": {\"name\": \"${n}\"}}, \"objects\": [{\"template\": \"T\"}]}",
      "template argument \"n\" is not given"},
     {"include leaves the folder", "{\"objects\": [{\"include\": \"../../etc/passwd\"}]}", "leaves the scenes folder"},
     {"include that includes itself", "{\"objects\": [{\"include\": \"self.json\"}]}", "includes itself"},
@@ -76,7 +82,8 @@ protected:
         // Each file includes the next twice: 2^24 copies of the last one's object.
         for (int i = 0; i < 24; ++i)
             std::ofstream(dir / ("d" + std::to_string(i) + ".json"))
-                << "{\"objects\": [{\"include\": \"d" << i + 1 << ".json\"}, {\"include\": \"d" << i + 1 << ".json\"}]}";
+                << "{\"objects\": [{\"include\": \"d" << i + 1 << ".json\"}, {\"include\": \"d" << i + 1
+                << ".json\"}]}";
         std::ofstream(dir / "d24.json") << R"({"objects": [{"name": "Leaf"}]})";
     }
     // Each template holds two of the next: 2^24 objects.
@@ -105,12 +112,12 @@ TEST_P(LoaderErrors, GivesAClearMessageAndKeepsTheCurrentScene) {
     EXPECT_NE(world.Find("/Current"), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LoaderErrors, ::testing::ValuesIn(kBadScenes),
-                         [](const auto& param) {
-                             std::string n = param.param.name;
-                             for (char& c : n) if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, LoaderErrors, ::testing::ValuesIn(kBadScenes), [](const auto& param) {
+    std::string n = param.param.name;
+    for (char& c : n)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return n;
+});
 
 TEST(Loader, VeryDeepNestingIsRefusedWithoutCrashing) {
     std::string deep = "{\"objects\": [" + std::string(100000, '[') + std::string(100000, ']') + "]}";
@@ -130,7 +137,8 @@ TEST(Loader, TemplatesIncludesAndReferencesBuildTheScene) {
           {"name": "Target", "active": false, "tag": "Car", "layer": 3, "position": [1, 2, 3], "rotation": [0, 90, 0]},
           {"template": "Btn", "args": {"i": 4}, "position": [5, 0, 0]},
           {"template": "Btn", "args": {"i": 7}}
-        ]})", "t.json", "T", {});
+        ]})",
+                                          "t.json", "T", {});
     ASSERT_TRUE(built.ok()) << built.error;
     ASSERT_TRUE(built.Link(world)) << built.error;
     world.SwitchScene(std::move(built.scene));

@@ -26,8 +26,10 @@ protected:
             {"names": ["Boot"], "file": "boot.json"},
             {"names": ["Gameplay", "GamePlay"], "file": "play.json"},
             {"names": ["Broken"], "file": "broken.json"}]})");
-        Write("boot.json", R"({"objects": [{"name": "BootThing", "components": [{"type": "Recorder", "label": "boot"}]}]})");
-        Write("play.json", R"({"objects": [{"name": "Track", "components": [{"type": "Recorder", "label": "play"}]}]})");
+        Write("boot.json",
+              R"({"objects": [{"name": "BootThing", "components": [{"type": "Recorder", "label": "boot"}]}]})");
+        Write("play.json",
+              R"({"objects": [{"name": "Track", "components": [{"type": "Recorder", "label": "play"}]}]})");
         Write("broken.json", R"({"objects": [{"name": "X", "components": [{"type": "Recorder", "hits": true}]}]})");
         manager = std::make_unique<SceneManager>(world, dir);
         ASSERT_TRUE(manager->LoadNow(0));
@@ -85,8 +87,10 @@ public:
     static inline std::vector<float> seen;
     std::shared_ptr<AsyncOperation> op;
     void Update() override {
-        if (!op) op = SceneManager::Get().LoadSceneAsync("Gameplay");
-        else seen.push_back(op->progress());
+        if (!op)
+            op = SceneManager::Get().LoadSceneAsync("Gameplay");
+        else
+            seen.push_back(op->progress());
     }
 };
 TB_REGISTER_COMPONENT(ProgressProbe)

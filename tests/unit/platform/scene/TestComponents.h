@@ -42,11 +42,23 @@ public:
         t.Op("Throw", &Recorder::Throw);
         t.Op("Fire", &Recorder::Fire);
     }
-    void Hit() { ++hits; Calls().push_back(label + ".Hit"); }
-    void Add(int n) { hits += n; Calls().push_back(label + ".Add(" + std::to_string(n) + ")"); }
-    void Say(std::string s) { text = s; Calls().push_back(label + ".Say(" + s + ")"); }
+    void Hit() {
+        ++hits;
+        Calls().push_back(label + ".Hit");
+    }
+    void Add(int n) {
+        hits += n;
+        Calls().push_back(label + ".Add(" + std::to_string(n) + ")");
+    }
+    void Say(std::string s) {
+        text = s;
+        Calls().push_back(label + ".Say(" + s + ")");
+    }
     void SayView(std::string_view s) { text = std::string(s); }
-    void Throw() { Calls().push_back(label + ".Throw"); throw MissingReference("missing reference to Slider"); }
+    void Throw() {
+        Calls().push_back(label + ".Throw");
+        throw MissingReference("missing reference to Slider");
+    }
     void Fire() { onFire.Invoke(); }
 
     void Awake() override { Calls().push_back(label + ".Awake"); }

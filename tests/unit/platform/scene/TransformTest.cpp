@@ -29,9 +29,7 @@ protected:
     void Read() { (void)Where(*c); }
     // Through the object's own world matrix, the value that is remembered.
     static glm::vec3 Where(GameObject& o) { return o.transform().TransformPoint({0, 0, 0}); }
-    static bool Near(const glm::vec3& x, const glm::vec3& y) {
-        return glm::all(glm::epsilonEqual(x, y, 1e-4f));
-    }
+    static bool Near(const glm::vec3& x, const glm::vec3& y) { return glm::all(glm::epsilonEqual(x, y, 1e-4f)); }
     World world;
     GameObject* a = nullptr;
     GameObject* b = nullptr;
@@ -45,12 +43,26 @@ TEST_F(TransformHierarchy, AGrandchildFollowsEveryChangeAboveIt) {
         glm::vec3 expected;
     };
     const Case cases[] = {
-        {"root moved", [](GameObject& a, GameObject&, GameObject&) { a.transform().SetPosition({10, 0, 0}); }, {11, 0, 2}},
-        {"root local position", [](GameObject& a, GameObject&, GameObject&) { a.transform().SetLocalPosition({0, 5, 0}); },
+        {"root moved",
+         [](GameObject& a, GameObject&, GameObject&) {
+             a.transform().SetPosition({10, 0, 0});
+         },
+         {11, 0, 2}},
+        {"root local position",
+         [](GameObject& a, GameObject&, GameObject&) {
+             a.transform().SetLocalPosition({0, 5, 0});
+         },
          {1, 5, 2}},
-        {"middle turned 90 degrees", [](GameObject&, GameObject& b, GameObject&) { b.transform().Rotate({0, 90, 0}); },
+        {"middle turned 90 degrees",
+         [](GameObject&, GameObject& b, GameObject&) {
+             b.transform().Rotate({0, 90, 0});
+         },
          {0, 0, 1}},
-        {"middle scaled", [](GameObject&, GameObject& b, GameObject&) { b.transform().SetLocalScale({3, 3, 3}); }, {3, 0, 2}},
+        {"middle scaled",
+         [](GameObject&, GameObject& b, GameObject&) {
+             b.transform().SetLocalScale({3, 3, 3});
+         },
+         {3, 0, 2}},
         {"middle re-parented to the scene root, keeping its local pose",
          [](GameObject& a, GameObject& b, GameObject& c) {
              a.transform().SetLocalPosition({10, 0, 0});

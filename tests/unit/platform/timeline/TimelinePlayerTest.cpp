@@ -115,8 +115,13 @@ TEST_F(TimelineTest, TrackKindsFollowTheTime) {
     fade.alphas = {0.0f, 1.0f};
     director->SetActive(true);
 
-    struct Row { double at; bool propActive; bool cameraLive; float alpha; };
-    const Row rows[] = {{0.0, false, false, 0.0f}, {0.6, false, true, 0.0f}, {1.5, true, true, 0.0f},
+    struct Row {
+        double at;
+        bool propActive;
+        bool cameraLive;
+        float alpha;
+    };
+    const Row rows[] = {{0.0, false, false, 0.0f}, {0.6, false, true, 0.0f},  {1.5, true, true, 0.0f},
                         {3.0, false, false, 0.5f}, {4.0, false, false, 1.0f}, {1.2, true, true, 0.0f}};
     for (const Row& r : rows) {
         player->SetTime(r.at);
