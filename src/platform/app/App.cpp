@@ -210,7 +210,7 @@ int App::RunScript() {
 }
 
 int App::RunLoop() {
-    if (!StartScene(m_options.scene)) return 1;
+    if (!StartScene(m_options.scene)) return 2;  // like a bad command line: the run cannot start
     if (m_options.headless) {
         while (!m_world->quitRequested()) m_world->Frame(m_options.frameDt);
         return 0;

@@ -1,6 +1,7 @@
 #include "platform/render/Window.h"
 
 #include <charconv>
+#include <string_view>
 
 #include <fmt/format.h>
 #include <glm/glm.hpp>
@@ -66,6 +67,16 @@ bool Window::Create(const WindowOptions& options, std::string& error) {
         return false;
     }
     m_videoInit = true;
+    // With no display SDL falls back to its offscreen driver: the game would run unseen. Only a
+    // driver the user names in SDL_VIDEODRIVER may be one that shows nothing.
+    const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        error =
+            "window: no display to open a window on (DISPLAY and WAYLAND_DISPLAY reach none); "
+            "start a desktop session, or run with --headless";
+        return false;
+    }
     SetContextAttributes(options);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= options.resizable ? SDL_WINDOW_RESIZABLE : 0;

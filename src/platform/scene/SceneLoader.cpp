@@ -154,7 +154,7 @@ public:
     void LoadTopLevel(const std::string& text, const std::string& label, const fs::path& file) {
         const Json& doc = Parse(text, label);
         m_total = std::max<std::size_t>(1, CountObjects(doc));
-        BuildDocument(doc, nullptr, label, file);
+        BuildDocument(doc, nullptr, label, file, fs::weakly_canonical(file));
     }
 
     // A file included many times is read and parsed once.
@@ -207,7 +207,9 @@ private:
         throw LoadError(fmt::format("{}: {}", Where(node), what));
     }
 
-    void BuildDocument(const Json& doc, GameObject* parent, const std::string& label, const fs::path& file) {
+    // `resolved` is `file` made canonical, for the include-cycle check.
+    void BuildDocument(const Json& doc, GameObject* parent, const std::string& label, const fs::path& file,
+                       const fs::path& resolved) {
         if (!doc.is_object()) Fail(doc, "a scene file holds an object with \"objects\" (and \"templates\")");
         for (const auto& [key, value] : doc.items())
             if (key != "objects" && key != "templates") Fail(value, fmt::format("unknown key \"{}\"", key));
@@ -219,7 +221,7 @@ private:
             }
         }
         m_files.push_back(file);
-        m_openFiles.push_back(fs::weakly_canonical(file));
+        m_openFiles.push_back(resolved);
         if (auto o = doc.find("objects"); o != doc.end()) BuildList(*o, parent, label);
         m_openFiles.pop_back();
         m_files.pop_back();
@@ -255,21 +257,35 @@ private:
     void Include(const Json& node, GameObject* parent) {
         if (!node.is_string()) Fail(node, "\"include\" names a file");
         const std::string rel = node.get<std::string>();
-        const fs::path base = m_files.back().parent_path();
-        const fs::path target = fs::weakly_canonical(base / rel);
+        const ResolvedInclude& inc = Resolve(m_files.back().parent_path(), rel);
+        if (inc.leavesRoot) Fail(node, fmt::format("include \"{}\" leaves the scenes folder", rel));
+        for (const fs::path& open : m_openFiles)
+            if (open == inc.target) Fail(node, fmt::format("include \"{}\" includes itself", rel));
+        const Json& doc = ParseFile(inc.target, inc.label);
+        BuildDocument(doc, parent, inc.label, inc.target, inc.target);
+    }
+
+    struct ResolvedInclude {
+        fs::path target;
+        std::string label;
+        bool leavesRoot = false;
+    };
+
+    // Resolving asks the file system several times; a file included from many places (a
+    // diamond of includes) would pay that for every one of its thousands of uses.
+    const ResolvedInclude& Resolve(const fs::path& base, const std::string& rel) {
+        auto key = std::make_pair(base, rel);
+        if (auto known = m_includes.find(key); known != m_includes.end()) return known->second;
+        ResolvedInclude inc;
+        inc.target = fs::weakly_canonical(base / rel);
         if (m_options.root.empty())
             m_root = fs::weakly_canonical(base);  // each file's own folder
         else if (m_root.empty())
             m_root = fs::weakly_canonical(m_options.root);
-        const fs::path& root = m_root;
-        auto [rootEnd, ignored] = std::mismatch(root.begin(), root.end(), target.begin(), target.end());
-        if (fs::path(rel).is_absolute() || rootEnd != root.end())
-            Fail(node, fmt::format("include \"{}\" leaves the scenes folder", rel));
-        for (const fs::path& open : m_openFiles)
-            if (open == target) Fail(node, fmt::format("include \"{}\" includes itself", rel));
-        const std::string label = fs::relative(target, root).generic_string();
-        const Json& doc = ParseFile(target, label);
-        BuildDocument(doc, parent, label, target);
+        auto [rootEnd, ignored] = std::mismatch(m_root.begin(), m_root.end(), inc.target.begin(), inc.target.end());
+        inc.leavesRoot = fs::path(rel).is_absolute() || rootEnd != m_root.end();
+        if (!inc.leavesRoot) inc.label = fs::relative(inc.target, m_root).generic_string();
+        return m_includes.emplace(std::move(key), std::move(inc)).first->second;
     }
 
     const Json& Expand(const Json& instance) {
@@ -442,6 +458,7 @@ private:
     std::map<std::string, const Json*> m_templates;
     std::set<std::string> m_expanding;
     std::map<fs::path, const Json*> m_parsed;
+    std::map<std::pair<fs::path, std::string>, ResolvedInclude> m_includes;
     std::vector<std::string> m_building;  // the templates whose objects are being built, outermost first
     std::size_t m_objectCount = 0;
     std::vector<fs::path> m_files;

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <fmt/format.h>
+
 #include "platform/ads/AdConfig.h"
 
 namespace tb {
@@ -106,7 +108,7 @@ TEST(AdConfig, FormsOfKeyAndUnit) {
     EXPECT_TRUE(AdConfig::IsSdkKey(std::string(86, '_')));
     EXPECT_FALSE(AdConfig::IsSdkKey(std::string(85, 'a')));
     EXPECT_FALSE(AdConfig::IsSdkKey(std::string(87, 'a')));
-    EXPECT_FALSE(AdConfig::IsSdkKey(std::string(85, 'a') + "\xc3"));
+    EXPECT_FALSE(AdConfig::IsSdkKey(fmt::format("{}\xc3", std::string(85, 'a'))));
     EXPECT_TRUE(AdConfig::IsAdUnitId("00ff00ff00ff00ff"));
     EXPECT_FALSE(AdConfig::IsAdUnitId("00ff00ff00ff00fg"));
     EXPECT_FALSE(AdConfig::IsAdUnitId(""));

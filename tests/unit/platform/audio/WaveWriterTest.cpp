@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <thread>
 
+#include <fmt/format.h>
+
 #include "AudioTestSupport.h"
 #include "platform/audio/AudioSource.h"
 
@@ -29,8 +31,8 @@ std::vector<std::string> ChildEnvironment(const std::filesystem::path& conf, con
     }
     env.push_back("ALSOFT_CONF=" + conf.string());
     env.push_back("ALSOFT_DRIVERS=wave");
-    env.push_back(std::string(test::kWaveChildVar) + "=1");
-    env.push_back(std::string(kOutputVar) + "=" + output.string());
+    env.push_back(fmt::format("{}=1", test::kWaveChildVar));
+    env.push_back(fmt::format("{}={}", kOutputVar, output.string()));
     return env;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Helpers shared by the preference-store tests: a private scratch folder, whole-file reads and
 // a raw look into a database that bypasses the store.
+#include <grp.h>
+#include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -70,6 +72,28 @@ inline std::string RawSql(const std::filesystem::path& file, const std::string& 
 
 inline bool RunningAsRoot() {
     return ::geteuid() == 0;
+}
+
+// Permission bits do not stop root, and CI runs as root: there the body runs in a child that
+// owns `dir` and has become the unprivileged user "nobody". Elsewhere it runs in place.
+template <class Body>
+void RunUnprivileged(const std::filesystem::path& dir, Body body) {
+    if (!RunningAsRoot()) {
+        body();
+        return;
+    }
+    auto child = [&] {
+        constexpr uid_t kNobody = 65534;
+        std::error_code ec;
+        if (::chown(dir.c_str(), kNobody, kNobody) != 0) ::_exit(3);
+        for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
+             it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+            if (::lchown(it->path().c_str(), kNobody, kNobody) != 0) ::_exit(3);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(4);
+        body();
+        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+    };
+    EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "") << "3: cannot hand the folder over, 4: cannot drop root";
 }
 
 }  // namespace tb::test

@@ -83,30 +83,32 @@ TEST(UnwritablePrefs, WriteFailureMidRunKeepsValuesAndTheOldFile) {
 }
 
 TEST(UnwritablePrefs, ReadOnlyFolderStillReadsTheSavedValues) {
-    if (test::RunningAsRoot()) GTEST_SKIP() << "permission bits do not stop root";
     ScratchDir dir;
-    PrefStore::Open(dir.Path())->SetInt("Coins", 7);
-    ASSERT_EQ(0, ::chmod(dir.Path().c_str(), 0500));
-    auto store = PrefStore::Open(dir.Path());
-    EXPECT_EQ(7, store->GetInt("Coins"));
-    EXPECT_FALSE(store->Persistent());
-    const std::size_t afterOpen = Log::CountContaining(dir.Path().string());
-    EXPECT_EQ(1u, afterOpen);
-    StoreAndReadBack(*store, 20);
-    EXPECT_EQ(afterOpen, Log::CountContaining(dir.Path().string()));
-    store.reset();
-    ::chmod(dir.Path().c_str(), 0700);
-    EXPECT_EQ(7, PrefStore::Open(dir.Path())->GetInt("Coins"));
+    test::RunUnprivileged(dir.Path(), [&] {
+        PrefStore::Open(dir.Path())->SetInt("Coins", 7);
+        ASSERT_EQ(0, ::chmod(dir.Path().c_str(), 0500));
+        auto store = PrefStore::Open(dir.Path());
+        EXPECT_EQ(7, store->GetInt("Coins"));
+        EXPECT_FALSE(store->Persistent());
+        const std::size_t afterOpen = Log::CountContaining(dir.Path().string());
+        EXPECT_EQ(1u, afterOpen);
+        StoreAndReadBack(*store, 20);
+        EXPECT_EQ(afterOpen, Log::CountContaining(dir.Path().string()));
+        store.reset();
+        ::chmod(dir.Path().c_str(), 0700);
+        EXPECT_EQ(7, PrefStore::Open(dir.Path())->GetInt("Coins"));
+    });
 }
 
 TEST(UnwritablePrefs, ReadOnlyFolderWithoutAFile) {
-    if (test::RunningAsRoot()) GTEST_SKIP() << "permission bits do not stop root";
     ScratchDir dir;
-    ASSERT_EQ(0, ::chmod(dir.Path().c_str(), 0500));
-    auto store = PrefStore::Open(dir.Path());
-    EXPECT_FALSE(store->Persistent());
-    StoreAndReadBack(*store, 5);
-    EXPECT_EQ(1u, Log::CountContaining(dir.Path().string()));
+    test::RunUnprivileged(dir.Path(), [&] {
+        ASSERT_EQ(0, ::chmod(dir.Path().c_str(), 0500));
+        auto store = PrefStore::Open(dir.Path());
+        EXPECT_FALSE(store->Persistent());
+        StoreAndReadBack(*store, 5);
+        EXPECT_EQ(1u, Log::CountContaining(dir.Path().string()));
+    });
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/noise.hpp>
 
@@ -183,7 +184,7 @@ TEST_P(RenderDemoTest, WritesAPictureOfAnOutdoorScene) {
     EXPECT_EQ(r.Stats().glErrors, 0);
     EXPECT_EQ(r.Stats().skippedItems, 0);
     std::string name = GetParam() == GraphicsApi::Gl33 ? "render_demo_gl.png" : "render_demo_gles.png";
-    std::string path = std::string(TB_TEST_BINARY_DIR) + "/" + name;
+    std::string path = fmt::format("{}/{}", TB_TEST_BINARY_DIR, name);
     ASSERT_TRUE(WritePng(path, image));
     Image back = ReadPng(path);
     ASSERT_EQ(back.width, kDemoSize.x);
