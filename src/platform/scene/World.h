@@ -14,15 +14,19 @@
 // Frame order:
 //   1. time; systems' BeginFrame (input, background loads)
 //   2. pending Starts
-//   3. fixed steps (0..n, 50 Hz, fed by game time): FixedUpdate, then systems' PhysicsStep
-//      (one physics step, then trigger and collision callbacks)
-//   4. Update
-//   5. timed sequences and delayed calls that are due
+//   3. fixed steps (0..17, 50 Hz, fed by game time; a longer frame drops the time past its 17th
+//      step): FixedUpdate, then systems' PhysicsStep (one physics step, then trigger and
+//      collision callbacks)
+//   4. pending Starts of components that woke during the fixed steps; Update
+//   5. timed sequences, then delayed calls, that are due
 //   6. LateUpdate
 //   7. systems' Render (cameras by depth, then UI)
 //   8. end-of-frame waits
 //   9. deferred destroys
 //  10. systems' EndFrame; a pending scene switch
+//
+// A wait or delayed call comes due in a later frame than the one that asked for it, even with
+// no delay; only an end-of-frame wait made before step 8 resumes in its own frame.
 //
 // Structure never changes under an iteration: components that join a list during a pass join
 // after it, destruction is deferred to step 9, and every deferred item holds a Ref and skips
