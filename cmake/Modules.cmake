@@ -20,24 +20,62 @@ function(tb_pch target)
 endfunction()
 
 # tb_module(NAME DIR dir DEPS ...): a static library of every .cpp below dir.
+# Its include root holds only dir, so a file sees its own folder and those of the modules it
+# names (through their PUBLIC roots), and an include of anything else fails to compile.
 function(tb_module name)
   cmake_parse_arguments(M "" "DIR" "DEPS" ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY TB_MODULES ${name})
+  set_property(GLOBAL PROPERTY TB_MODULE_DIR_${name} ${M_DIR})
+  set_property(GLOBAL PROPERTY TB_MODULE_DEPS_${name} ${M_DEPS})
+  # Written once every module is known, so a module added anywhere is in the graph.
+  get_property(graph_pending GLOBAL PROPERTY TB_MODULE_GRAPH_PENDING)
+  if(NOT graph_pending)
+    set_property(GLOBAL PROPERTY TB_MODULE_GRAPH_PENDING ON)
+    cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL tb_write_module_graph ${PROJECT_BINARY_DIR}/modules.txt)
+  endif()
+  set(root ${PROJECT_BINARY_DIR}/include/${name})
+  # Started afresh so a folder the module no longer names does not stay visible.
+  file(REMOVE_RECURSE ${root})
+  get_filename_component(parent ${root}/${M_DIR} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR}/${M_DIR} ${root}/${M_DIR} SYMBOLIC)
+
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${M_DIR}/*.cpp)
   if(NOT srcs)
     # A subsystem that has no sources yet still links, so dependants can name it.
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_include_directories(${name} INTERFACE ${root})
     target_link_libraries(${name} INTERFACE ${M_DEPS})
     return()
   endif()
   add_library(${name} STATIC ${srcs})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_include_directories(${name} PUBLIC ${root})
   target_link_libraries(${name} PUBLIC ${M_DEPS} glm::glm fmt::fmt)
   tb_warnings(${name})
   list(LENGTH srcs count)
   if(count GREATER 3)
     tb_pch(${name})
   endif()
+endfunction()
+
+# Writes the module graph, one line per module: its name, its folder below src/ and the
+# modules it names (other libraries left out). The module check (cmake/CheckModules.cmake,
+# run by tests/modules) reads it.
+function(tb_write_module_graph file)
+  get_property(modules GLOBAL PROPERTY TB_MODULES)
+  set(text "# module folder deps...\n")
+  foreach(m ${modules})
+    get_property(dir GLOBAL PROPERTY TB_MODULE_DIR_${m})
+    get_property(deps GLOBAL PROPERTY TB_MODULE_DEPS_${m})
+    set(line "${m} ${dir}")
+    foreach(d ${deps})
+      if(d IN_LIST modules)
+        string(APPEND line " ${d}")
+      endif()
+    endforeach()
+    string(APPEND text "${line}\n")
+  endforeach()
+  file(WRITE ${file} "${text}")
 endfunction()
 
 # Component types register themselves from static initialisers, so their libraries must be

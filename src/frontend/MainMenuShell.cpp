@@ -3,7 +3,7 @@
 #include "frontend/MainMenu_UIManager.h"
 #include "frontend/Panels.h"
 #include "frontend/SfxManager.h"
-#include "platform/app/Application.h"
+#include "platform/application/Application.h"
 #include "platform/config/AppConfig.h"
 #include "platform/prefs/PrefStore.h"
 

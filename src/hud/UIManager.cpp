@@ -7,7 +7,6 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Canvas.h"
-#include "story/LevelManager.h"
 
 namespace tb {
 
@@ -139,7 +138,7 @@ Task UIManager::MoneyAfterDelay() {
 }
 
 void UIManager::SkipCutScene() {
-    LevelManager::instance->CutScene8->SetActive(false);
+    CutScene8->SetActive(false);
 }
 
 }  // namespace tb

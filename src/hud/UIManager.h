@@ -56,6 +56,8 @@ public:
     Ref<GameObject> fadeINOut;
     Ref<GameObject> Cutscene01;
     Ref<GameObject> Skipbtn;
+    // The level set-up's cut-scene that SkipCutScene hides; the scene wires the same object.
+    Ref<GameObject> CutScene8;
     Ref<GameObject> LoadingPanel;
     Ref<Slider> LoadingSlider;
     Ref<Text> Percentage;

@@ -49,6 +49,7 @@ void UIManager::ReflectFields(TypeBuilder<UIManager>& t) {
     t.Field("fadeINOut", &U::fadeINOut);
     t.Field("Cutscene01", &U::Cutscene01);
     t.Field("Skipbtn", &U::Skipbtn);
+    t.Field("CutScene8", &U::CutScene8);
     t.Field("LoadingPanel", &U::LoadingPanel);
     t.Field("LoadingSlider", &U::LoadingSlider);
     t.Field("Percentage", &U::Percentage);

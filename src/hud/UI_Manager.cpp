@@ -5,11 +5,11 @@
 #include "core/GameConfigration.h"
 #include "frontend/LoadingSequence.h"
 #include "frontend/SfxManager.h"
+#include "hud/TimedLevel.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/log/Log.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/time/Time.h"
-#include "timed/GameManager.h"
 
 namespace tb {
 
@@ -73,7 +73,7 @@ void UI_Manager::WinPanelFunc() {
     const std::string event = LevelEvent("_Completed");
     Analytics::LogEvent(event);
     Log::Write(event);
-    const int coins = GameManager::instance->CoinsInLevel;
+    const int coins = TimedLevel::current->CoinsCollected();
     GameConfigration::AddCoins(coins);
     TotalCoinsCollected->text = "Coins Collected: " + std::to_string(coins);
 }
@@ -91,7 +91,7 @@ void UI_Manager::DoubleCoinsWithAd() {
 }
 
 void UI_Manager::DoubleCoins() {
-    const int coins = GameManager::instance->CoinsInLevel;
+    const int coins = TimedLevel::current->CoinsCollected();
     GameConfigration::AddCoins(coins);
     TotalCoinsCollected->text = "Coins Collected : " + std::to_string(coins * 2);
     DoubleCoinsUI->SetActive(false);
@@ -105,7 +105,7 @@ void UI_Manager::NextButton() {
         SceneManager::Get().LoadScene(0);
         return;
     }
-    GameManager::instance->Levels[level]->SetActive(false);
+    TimedLevel::current->LevelRoot(level).SetActive(false);
     if (level <= 8) GameConfigration::SetCurrentLevel(level + 1);
     const int total = GameConfigration::GetTotalLevel();
     if (total <= 8) {
@@ -120,7 +120,7 @@ void UI_Manager::NextButton() {
 void UI_Manager::ResetButton() {
     if (AdManager::instance) AdManager::instance->ShowInterstitial();
     Click();
-    GameManager::instance->Levels[GameConfigration::GetCurrentLevel()]->SetActive(true);
+    TimedLevel::current->LevelRoot(GameConfigration::GetCurrentLevel()).SetActive(true);
     LoadingPanel->SetActive(true);
     Loading("GamePlay");
 }

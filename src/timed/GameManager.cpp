@@ -37,13 +37,19 @@ void GameManager::Awake() {
         m_replacedAnother = true;
         return;
     }
+    Register();
+}
+
+// The HUD reads the level through TimedLevel, so it follows whichever controller is registered.
+void GameManager::Register() {
     instance = Ref<GameManager>(this);
+    TimedLevel::current = instance;
 }
 
 // The one it replaced goes at the end of the frame, so when both came with the same scene it
 // is still there at this Start; the newcomer then takes over in its first Update after.
 void GameManager::TakeOverIfFree() {
-    if (m_replacedAnother && !instance) instance = Ref<GameManager>(this);
+    if (m_replacedAnother && !instance) Register();
 }
 
 void GameManager::Start() {

@@ -1,6 +1,7 @@
 #pragma once
 // The timed level's controller: activates the chosen vehicle and level, points the camera
 // rig and navigation markers at the vehicle, and counts the level's time down.
+#include "hud/TimedLevel.h"
 #include "platform/nav/NavigationHud.h"
 #include "platform/rig/FreeLookCamera.h"
 #include "platform/scene/GameObject.h"
@@ -8,7 +9,7 @@
 
 namespace tb {
 
-class GameManager : public Component {
+class GameManager : public TimedLevel {
     TB_COMPONENT_TYPE(GameManager)
 public:
     static inline Ref<GameManager> instance;
@@ -31,7 +32,11 @@ public:
     void Start() override;
     void Update() override;
 
+    int CoinsCollected() const override { return CoinsInLevel; }
+    GameObject& LevelRoot(int level) const override { return *Levels[level]; }
+
 private:
+    void Register();
     void TakeOverIfFree();
     bool m_replacedAnother = false;
 };

@@ -213,6 +213,7 @@ protected:
         Prefs::SetInt("CurrentLevel", level);
         BuildLevel();
         BuildHud();
+        hud->CutScene8 = lm->CutScene8;  // the story scene hands the HUD the level's cut-scene
         StartFacade();
         Frame();
         ASSERT_EQ(UIManager::instance.get(), hud);

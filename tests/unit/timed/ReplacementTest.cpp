@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "hud/TimedLevel.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/scene/World.h"
@@ -23,6 +24,7 @@ protected:
         Prefs::Use(prefs.get());
         GameManager::instance.Reset();
         CarFuel::instance.Reset();
+        TimedLevel::current.Reset();
     }
     void TearDown() override { Prefs::Use(nullptr); }
 
@@ -52,6 +54,20 @@ TEST_F(Replacement, SecondLevelControllerTakesOver) {
 }
 TEST_F(Replacement, SecondFuelComponentTakesOver) {
     Check(CarFuel::instance);
+}
+
+// The HUD reads coins and level trees through TimedLevel::current: it must be the controller
+// that is registered, not the one that was replaced.
+TEST_F(Replacement, TheHudReadsTheControllerThatTookOver) {
+    GameManager& first = GameObject::Create("First").AddComponent<GameManager>();
+    EXPECT_EQ(TimedLevel::current.get(), &first);
+    GameManager& second = GameObject::Create("Second").AddComponent<GameManager>();
+    second.CoinsInLevel = 3;
+    EXPECT_EQ(TimedLevel::current.get(), &first);
+    world.Frame(0.02);
+    world.Frame(0.02);
+    ASSERT_EQ(TimedLevel::current.get(), &second);
+    EXPECT_EQ(TimedLevel::current->CoinsCollected(), 3);
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/app/Application.h"
 #include "platform/app/CommandLine.h"
+#include "platform/application/Application.h"
 #include "platform/log/Log.h"
 
 namespace tb {

@@ -1,0 +1,2 @@
+#pragma once
+#include "platform/x/detail/D.h"
