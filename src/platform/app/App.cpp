@@ -31,6 +31,7 @@
 #include "platform/input/KeyboardFeed.h"
 #include "platform/log/Log.h"
 #include "platform/physics/scene/PhysicsSystem.h"
+#include "platform/prefs/DataDirLock.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/prefs/PrivateFiles.h"
 #include "platform/render/Renderer.h"
@@ -74,7 +75,7 @@ fs::path App::FindContentRoot(const AppOptions& options, const char* argv0) {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (ec && argv0) exe = fs::absolute(argv0, ec);
-    const fs::path beside = exe.parent_path();
+    fs::path beside = exe.parent_path();
     if (fs::exists(beside / "assets/scenes/registry.json", ec)) return beside;
 #ifdef TB_SOURCE_DIR
     if (fs::exists(fs::path(TB_SOURCE_DIR) / "assets/scenes/registry.json", ec)) return TB_SOURCE_DIR;
@@ -88,7 +89,10 @@ bool App::Setup() {
     // must stay shared). A folder that cannot be made shows up when the store opens.
     std::string dirError;
     EnsurePrivateDir(m_dataDir, dirError);
+    std::string lockWarning;
+    if (!LockDataDir(lockWarning)) return false;
     Log::OpenFile(m_dataDir / "trailbreak.log");
+    if (!lockWarning.empty()) Log::Write(lockWarning);
     Application::SetHeadless(m_options.headless);
     try {
         AppConfig::Use(AppConfig::Load(m_contentRoot / "config"));
@@ -128,6 +132,23 @@ bool App::Setup() {
     WireUi();
     WireScenarioBackends();
     return true;
+}
+
+// A second copy is refused before it opens anything in the folder, the first one's log
+// included. A lock that cannot be taken at all (a read-only folder) does not stop the game.
+bool App::LockDataDir(std::string& warning) {
+    m_dataDirLock = std::make_unique<DataDirLock>(m_dataDir);
+    if (!m_dataDirLock->Refused()) {
+        if (!m_dataDirLock->Held()) warning = m_dataDirLock->Message();
+        return true;
+    }
+    const std::string message =
+        m_dataDirLock->Message() + "; close that one first, or start this one with another --data-dir";
+    std::cerr << "trailbreak: " << message << "\n";
+    // A scripted run in a window must not wait for a click.
+    if (!m_options.headless && m_options.script.empty())
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Trailbreak", message.c_str(), nullptr);
+    return false;
 }
 
 void App::WireUi() {

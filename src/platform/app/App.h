@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/app/CommandLine.h"
 
@@ -24,6 +25,7 @@ class SimulatedAdNetwork;
 class AdEventPump;
 class AdOverlay;
 class Autopilot;
+class DataDirLock;
 
 class App {
 public:
@@ -45,6 +47,7 @@ public:
 
 private:
     bool Setup();
+    bool LockDataDir(std::string& warning);
     bool StartScene(const std::string& scene);
     void Frame();
     int RunScript();
@@ -54,6 +57,7 @@ private:
 
     AppOptions m_options;
     std::filesystem::path m_contentRoot, m_dataDir;
+    std::unique_ptr<DataDirLock> m_dataDirLock;  // before the stores: let go after they close
     std::unique_ptr<PrefStore> m_prefs;
     std::unique_ptr<AnalyticsService> m_analytics;
     std::unique_ptr<World> m_world;

@@ -21,14 +21,16 @@ constexpr int kDamagedCopiesKept = 3;
 constexpr int kIntKind = 1;
 constexpr int kFloatKind = 2;
 
-// A float NaN is kept as NULL: SQLite would turn a bound NaN into NULL anyway.
+// One statement waits this long for a lock; RetryWhileBusy bounds a whole open or write.
+constexpr std::chrono::milliseconds kStatementWait{100};
+
+// Run in the transaction that finds the file still empty. A float NaN is kept as NULL: SQLite
+// would turn a bound NaN into NULL anyway.
 constexpr const char* kSchema =
-    "BEGIN IMMEDIATE;"
     "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL"
     " CHECK(kind IN (1, 2)), value) WITHOUT ROWID;"
     "PRAGMA application_id = 1413640294;"
-    "PRAGMA user_version = 1;"
-    "COMMIT;";
+    "PRAGMA user_version = 1;";
 static_assert(kApplicationId == 1413640294);
 
 enum class Health { Ours, Fresh, ReadOnly, Damaged, Unavailable };
@@ -38,6 +40,7 @@ struct Attempt {
     std::string reason;
     sqlite::Database db;
     bool readOnly = false;
+    bool busy = false;  // Unavailable for now only: another connection holds the file
 };
 
 Attempt Verdict(Health health, std::string reason) {
@@ -48,7 +51,16 @@ Attempt Verdict(Health health, std::string reason) {
 }
 
 Attempt FailFrom(const sqlite::Database& db) {
-    return Verdict(sqlite::IsDamage(db.LastCode()) ? Health::Damaged : Health::Unavailable, db.LastError());
+    Attempt a = Verdict(sqlite::IsDamage(db.LastCode()) ? Health::Damaged : Health::Unavailable, db.LastError());
+    a.busy = sqlite::IsBusy(db.LastCode());
+    return a;
+}
+
+// Takes over the verdict of `from`, keeping a's connection.
+void Take(Attempt& a, Attempt from) {
+    a.health = from.health;
+    a.reason = std::move(from.reason);
+    a.busy = from.busy;
 }
 
 // Ours, Fresh (an empty file we may take over) or Damaged with the reason it is not ours.
@@ -69,16 +81,23 @@ Attempt Identify(sqlite::Database& db) {
     return Verdict(Health::Ours, "");
 }
 
+Attempt Inspect(sqlite::Database& db) {
+    std::string verdict;
+    if (db.QueryText("PRAGMA quick_check", verdict) != SQLITE_OK) return FailFrom(db);
+    if (verdict != "ok") return Verdict(Health::Damaged, "integrity check: " + verdict);
+    return Identify(db);
+}
+
 Attempt Check(const fs::path& file, sqlite::OpenMode mode) {
     std::string error;
     if (mode == sqlite::OpenMode::ReadWrite && !EnsurePrivateFile(file, error))
         return Verdict(Health::Unavailable, error);
     sqlite::Database db = sqlite::Database::Open(file, error, mode);
     if (!db.Valid()) return Verdict(Health::Unavailable, error);
-    std::string verdict;
-    if (db.QueryText("PRAGMA quick_check", verdict) != SQLITE_OK) return FailFrom(db);
-    if (verdict != "ok") return Verdict(Health::Damaged, "integrity check: " + verdict);
-    Attempt a = Identify(db);
+    db.SetBusyTimeout(kStatementWait);
+    // One read transaction: another opener may create the table between two of the queries.
+    Attempt a = db.Exec("BEGIN") == SQLITE_OK ? Inspect(db) : FailFrom(db);
+    db.Exec("COMMIT");
     if (a.health != Health::Ours && a.health != Health::Fresh) return a;
     a.readOnly = mode != sqlite::OpenMode::ReadWrite || db.ReadOnly();
     a.db = std::move(db);
@@ -105,11 +124,12 @@ bool ReadRow(const sqlite::Statement& row, PrefValue& value) {
 }
 
 // Damaged when the rows cannot be read; rows of a wrong shape are skipped with one log line.
-Health Load(sqlite::Database& db, const fs::path& file, PrefValues& values, std::string& reason) {
-    sqlite::Statement rows = db.Prepare("SELECT key, kind, value FROM prefs");
+void Load(Attempt& a, const fs::path& file, PrefValues& values) {
+    sqlite::Statement rows = a.db.Prepare("SELECT key, kind, value FROM prefs");
     if (!rows.Valid()) {
-        reason = db.LastError();
-        return Health::Damaged;
+        Attempt failed = FailFrom(a.db);
+        if (!failed.busy) failed.health = Health::Damaged;  // Identify saw the table, yet it cannot be read
+        return Take(a, std::move(failed));
     }
     int skipped = 0, code = 0;
     while ((code = rows.Step()) == SQLITE_ROW) {
@@ -119,28 +139,29 @@ Health Load(sqlite::Database& db, const fs::path& file, PrefValues& values, std:
         else
             ++skipped;
     }
-    if (code != SQLITE_DONE) {
-        reason = db.LastError();
-        return sqlite::IsDamage(db.LastCode()) ? Health::Damaged : Health::Unavailable;
-    }
+    if (code != SQLITE_DONE) return Take(a, FailFrom(a.db));
     if (skipped > 0)
         Log::Write("Preferences file " + file.string() + ": ignored " + std::to_string(skipped) +
                    " entries that are not a valid int or float");
-    return Health::Ours;
 }
 
-// Journal mode and durability are per connection; the schema is created once, atomically.
-Health Prepare(Attempt& a, std::string& reason) {
+// Journal mode and durability are per connection. A refused WAL keeps the old mode; only a
+// busy file is worth another try.
+void Configure(Attempt& a) {
     std::string mode;
-    a.db.QueryText("PRAGMA journal_mode = WAL", mode);  // keeps the old mode if WAL is refused
-    if (a.db.Exec("PRAGMA synchronous = FULL") != SQLITE_OK ||
-        (a.health == Health::Fresh && a.db.Exec(kSchema) != SQLITE_OK)) {
-        reason = a.db.LastError();
-        int code = a.db.LastCode();
-        a.db.Exec("ROLLBACK");
-        return sqlite::IsDamage(code) ? Health::Damaged : Health::Unavailable;
-    }
-    return Health::Ours;
+    if (sqlite::IsBusy(a.db.QueryText("PRAGMA journal_mode = WAL", mode)) ||
+        a.db.Exec("PRAGMA synchronous = FULL") != SQLITE_OK)
+        Take(a, FailFrom(a.db));
+}
+
+// The table is made in the transaction that finds the file still empty: another opener may
+// have made it since Check looked, and then it is taken as it is.
+void CreateSchema(Attempt& a) {
+    Attempt now = a.db.Exec("BEGIN IMMEDIATE") == SQLITE_OK ? Identify(a.db) : FailFrom(a.db);
+    if (now.health == Health::Fresh) now = a.db.Exec(kSchema) == SQLITE_OK ? Verdict(Health::Ours, "") : FailFrom(a.db);
+    if (now.health == Health::Ours && a.db.Exec("COMMIT") != SQLITE_OK) now = FailFrom(a.db);
+    if (now.health != Health::Ours) a.db.Exec("ROLLBACK");  // after FailFrom: it clears the error
+    Take(a, std::move(now));
 }
 
 std::string InMemoryNote() {
@@ -149,23 +170,25 @@ std::string InMemoryNote() {
 
 // One attempt at the file: Ours with a connection ready for writes, or why not.
 Attempt TryOpen(const fs::path& file, PrefValues& values) {
+    values.clear();  // a retry starts over
     Attempt a = Check(file, sqlite::OpenMode::ReadWrite);
     // A folder we may not write (so no journal files can be made) can still be read from.
     for (auto mode : {sqlite::OpenMode::ReadOnly, sqlite::OpenMode::Immutable}) {
-        if (a.health != Health::Unavailable || !fs::exists(file)) break;
+        if (a.health != Health::Unavailable || a.busy || !fs::exists(file)) break;
         Attempt readOnly = Check(file, mode);
         if (readOnly.health == Health::Ours || readOnly.health == Health::Fresh) a = std::move(readOnly);
     }
-    if (a.health == Health::Ours) {
-        a.health = Load(a.db, file, values, a.reason);
-        if (a.health != Health::Ours) values.clear();  // nothing half-read from a bad file
-    }
     if (a.health != Health::Ours && a.health != Health::Fresh) return a;
-    if (a.readOnly) {
-        a.health = Health::ReadOnly;
+    if (!a.readOnly) {
+        Configure(a);
+        if (a.health == Health::Fresh) CreateSchema(a);
+    }
+    if (a.health == Health::Ours) Load(a, file, values);
+    if (a.health != Health::Ours && a.health != Health::Fresh) {
+        values.clear();  // nothing half-read from a bad file
         return a;
     }
-    a.health = Prepare(a, a.reason);
+    if (a.readOnly) a.health = Health::ReadOnly;
     return a;
 }
 
@@ -179,7 +202,11 @@ std::unique_ptr<PrefDatabase> PrefDatabase::Open(const fs::path& dataDir, PrefVa
     }
     const fs::path file = dataDir / "prefs.db";
     for (int attempt = 0; attempt < 2; ++attempt) {
-        Attempt a = TryOpen(file, values);
+        Attempt a;
+        sqlite::RetryWhileBusy(kBusyBudget, [&] {
+            a = TryOpen(file, values);
+            return a.busy ? SQLITE_BUSY : SQLITE_OK;
+        });
         Health health = a.health;
         error = a.reason;
         sqlite::Database& db = a.db;
@@ -194,6 +221,12 @@ std::unique_ptr<PrefDatabase> PrefDatabase::Open(const fs::path& dataDir, PrefVa
             Log::Write("Preferences file " + file.string() +
                        " cannot be written (read-only file or folder); its values are read and" +
                        " changes are kept in memory for this run only");
+            return nullptr;
+        }
+        if (health == Health::Unavailable && a.busy) {
+            Log::Write("Preferences file " + file.string() + " is held by another program (" + error +
+                       ") and could not be read in " + std::to_string(kBusyBudget.count() / 1000) + " s" +
+                       InMemoryNote());
             return nullptr;
         }
         if (health == Health::Unavailable) {
@@ -213,22 +246,43 @@ std::unique_ptr<PrefDatabase> PrefDatabase::Open(const fs::path& dataDir, PrefVa
     return nullptr;
 }
 
-bool PrefDatabase::Write(std::string_view key, const PrefValue& value, std::string& error) {
-    m_upsert.Bind(1, key);
-    if (value.kind == PrefKind::Int) {
-        m_upsert.Bind(2, std::int64_t{kIntKind});
-        m_upsert.Bind(3, std::int64_t{value.intValue});
-    } else {
-        m_upsert.Bind(2, std::int64_t{kFloatKind});
-        if (std::isnan(value.floatValue))
-            m_upsert.BindNull(3);
-        else
-            m_upsert.Bind(3, static_cast<double>(value.floatValue));
+int PrefDatabase::WriteOnce(std::span<const Entry> entries, std::string& error) {
+    const bool together = entries.size() > 1;
+    int code = together ? m_db.Exec("BEGIN IMMEDIATE") : SQLITE_OK;
+    for (auto it = entries.begin(); code == SQLITE_OK && it != entries.end(); ++it) {
+        const auto& [key, value] = *it;
+        m_upsert.Bind(1, key);
+        if (value.kind == PrefKind::Int) {
+            m_upsert.Bind(2, std::int64_t{kIntKind});
+            m_upsert.Bind(3, std::int64_t{value.intValue});
+        } else {
+            m_upsert.Bind(2, std::int64_t{kFloatKind});
+            if (std::isnan(value.floatValue))
+                m_upsert.BindNull(3);
+            else
+                m_upsert.Bind(3, static_cast<double>(value.floatValue));
+        }
+        code = m_upsert.Step();
+        if (code == SQLITE_DONE) code = SQLITE_OK;
+        if (code != SQLITE_OK) error = m_db.LastError();  // before Reset, which reports it again
+        m_upsert.Reset();
     }
-    int code = m_upsert.Step();
-    if (code != SQLITE_DONE) error = m_db.LastError();
-    m_upsert.Reset();
-    return code == SQLITE_DONE;
+    if (together && code == SQLITE_OK) code = m_db.Exec("COMMIT");
+    if (code != SQLITE_OK) {
+        if (error.empty()) error = m_db.LastError();
+        if (together) m_db.Exec("ROLLBACK");  // a failed COMMIT can leave the transaction open
+    }
+    return code;
+}
+
+PrefDatabase::WriteResult PrefDatabase::Write(std::span<const Entry> entries, std::chrono::milliseconds budget,
+                                              std::string& error) {
+    int code = sqlite::RetryWhileBusy(budget, [&] {
+        error.clear();
+        return WriteOnce(entries, error);
+    });
+    if (code == SQLITE_OK) return WriteResult::Saved;
+    return sqlite::IsBusy(code) ? WriteResult::Busy : WriteResult::Failed;
 }
 
 }  // namespace tb

@@ -1,6 +1,10 @@
 #include "platform/prefs/PrefStore.h"
 
+#include <chrono>
+#include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/log/Log.h"
 #include "platform/prefs/PrefDatabase.h"
@@ -9,12 +13,29 @@
 namespace tb {
 namespace {
 
-// Reads come from the map; each store also goes to the file when there is one, until the
-// first write that fails: from then on the run keeps its values in memory only.
+using Clock = std::chrono::steady_clock;
+
+// Writes held back by a locked file are tried again this often, each try this briefly: the
+// game must not stall every frame while another program holds the file.
+constexpr std::chrono::seconds kHeldRetryPause{1};
+constexpr std::chrono::milliseconds kHeldRetryBudget{50};
+
+// Reads come from the map. Each store also goes to the file when there is one: at once, or
+// with the rest of its transaction when the outermost scope ends. Changes a locked file held
+// back are kept and go with the next commit (and a last try when the store closes); the
+// first write the file refuses for good makes the run keep its values in memory only.
 class MappedPrefStore final : public PrefStore {
 public:
     explicit MappedPrefStore(std::unique_ptr<PrefDatabase> db, PrefValues values)
         : m_values(std::move(values)), m_db(std::move(db)) {}
+
+    ~MappedPrefStore() override {
+        if (!m_db || m_unsaved.empty()) return;
+        Flush(PrefDatabase::kBusyBudget);
+        if (m_db && !m_unsaved.empty())
+            Log::Write("Could not save " + std::to_string(m_unsaved.size()) + " settings to " + m_db->File().string() +
+                       ": another program still holds it locked");
+    }
 
     void SetInt(std::string_view key, std::int32_t value) override { Store(key, {PrefKind::Int, value, 0.0f}); }
     std::int32_t GetInt(std::string_view key, std::int32_t absent) const override {
@@ -33,6 +54,11 @@ public:
     }
     bool Persistent() const override { return m_db != nullptr; }
 
+    void BeginTransaction() override { ++m_depth; }
+    void EndTransaction() override {
+        if (m_depth > 0 && --m_depth == 0) Commit();
+    }
+
 private:
     const PrefValue* Find(std::string_view key) const {
         auto it = m_values.find(key);
@@ -47,15 +73,57 @@ private:
             return;  // already committed as it is
         else
             it->second = value;
+        if (!m_db) return;
+        m_unsaved.emplace(key);
+        if (m_depth == 0) Commit();
+    }
+
+    void Commit() {
+        if (!m_db || m_unsaved.empty()) return;
+        if (!m_held)
+            Flush(PrefDatabase::kBusyBudget);
+        else if (Clock::now() >= m_nextTry)
+            Flush(kHeldRetryBudget);
+    }
+
+    // Every unsaved key in one transaction.
+    void Flush(std::chrono::milliseconds budget) {
+        std::vector<PrefDatabase::Entry> entries;
+        entries.reserve(m_unsaved.size());
+        for (const std::string& key : m_unsaved) entries.emplace_back(key, m_values.find(key)->second);
         std::string error;
-        if (!m_db || m_db->Write(key, value, error)) return;
-        Log::Write("Cannot save settings to " + m_db->File().string() + " (" + error +
-                   "); changes are kept in memory for this run only");
-        m_db.reset();  // the file keeps what it had; it is never removed
+        const std::string file = m_db->File().string();
+        switch (m_db->Write(entries, budget, error)) {
+            case PrefDatabase::WriteResult::Saved:
+                if (m_held)
+                    Log::Write("Settings saved to " + file + " again (" + std::to_string(entries.size()) +
+                               " changes had waited for it)");
+                m_held = false;
+                m_unsaved.clear();
+                return;
+            case PrefDatabase::WriteResult::Busy:
+                if (!m_held)
+                    Log::Write("Cannot save settings to " + file + " for now: another program has kept it locked for " +
+                               std::to_string(PrefDatabase::kBusyBudget.count() / 1000) + " s (" + error +
+                               "); the changes are kept and saved once it lets go");
+                m_held = true;
+                m_nextTry = Clock::now() + kHeldRetryPause;
+                return;
+            case PrefDatabase::WriteResult::Failed:
+                Log::Write("Cannot save settings to " + file + " (" + error +
+                           "); changes are kept in memory for this run only");
+                m_db.reset();  // the file keeps what it had; it is never removed
+                m_unsaved.clear();
+                return;
+        }
     }
 
     PrefValues m_values;
     std::unique_ptr<PrefDatabase> m_db;
+    std::set<std::string, std::less<>> m_unsaved;  // in the map, not yet in the file
+    int m_depth = 0;                               // open transaction scopes
+    bool m_held = false;                           // the file was locked at the last commit
+    Clock::time_point m_nextTry;
 };
 
 }  // namespace

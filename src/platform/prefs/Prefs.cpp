@@ -16,4 +16,16 @@ PrefStore& Prefs::Store() {
     return *g_store;
 }
 
+Prefs::Transaction::Transaction() : m_store(g_store) {
+    if (m_store) m_store->BeginTransaction();
+}
+
+Prefs::Transaction::Transaction(PrefStore& store) : m_store(&store) {
+    m_store->BeginTransaction();
+}
+
+Prefs::Transaction::~Transaction() {
+    if (m_store) m_store->EndTransaction();
+}
+
 }  // namespace tb

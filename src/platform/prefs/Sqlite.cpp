@@ -1,14 +1,34 @@
 #include "platform/prefs/Sqlite.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace tb::sqlite {
 
 bool IsDamage(int code) {
     int primary = code & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT;
+}
+
+bool IsBusy(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+int RetryWhileBusy(std::chrono::milliseconds budget, const std::function<int()>& attempt) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + budget;
+    auto pause = std::chrono::milliseconds(2);
+    for (;;) {
+        int code = attempt();
+        const auto now = Clock::now();
+        if (!IsBusy(code) || now >= deadline) return code;
+        std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
+        pause = std::min(pause * 2, std::chrono::milliseconds(250));
+    }
 }
 
 int Statement::Step() {
@@ -98,6 +118,10 @@ Database Database::Open(const std::filesystem::path& file, std::string& error, O
     sqlite3_extended_result_codes(raw, 1);
     sqlite3_busy_timeout(raw, 2000);
     return db;
+}
+
+void Database::SetBusyTimeout(std::chrono::milliseconds wait) {
+    if (m_db) sqlite3_busy_timeout(m_db.get(), static_cast<int>(wait.count()));
 }
 
 bool Database::ReadOnly() const {

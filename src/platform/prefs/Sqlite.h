@@ -4,8 +4,10 @@
 // never stop the game).
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,6 +17,12 @@ namespace tb::sqlite {
 // True for result codes that mean the file itself is bad (as opposed to the disk, the
 // directory or another process being in the way).
 bool IsDamage(int code);
+// True for SQLITE_BUSY and SQLITE_LOCKED: another connection holds the file for now.
+bool IsBusy(int code);
+
+// Runs `attempt` again while it reports a busy file, waiting a little longer each time (from a
+// few milliseconds up to a quarter second), until `budget` has passed. Returns the last code.
+int RetryWhileBusy(std::chrono::milliseconds budget, const std::function<int()>& attempt);
 
 class Statement {
 public:
@@ -62,6 +70,8 @@ public:
 
     bool Valid() const { return m_db != nullptr; }
     bool ReadOnly() const;
+    // How long one statement waits for a lock before it reports SQLITE_BUSY (2 s when opened).
+    void SetBusyTimeout(std::chrono::milliseconds wait);
     int LastCode() const;
     std::string LastError() const;
 
