@@ -70,6 +70,8 @@ void RewardDispatch::Unregister(std::string_view rewardType) {
 
 void RewardDispatch::Run(const std::string& rewardType) {
     // Every row is its own test, in table order; a row's effect runs before the next test.
+    // What a reward stores is committed together.
+    Prefs::Transaction reward;
     for (const Row& row : kRows) {
         if (rewardType != row.rewardType) continue;
         if (row.rewardType == "FreeCoins")

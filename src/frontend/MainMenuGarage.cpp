@@ -4,6 +4,7 @@
 
 #include "ads/AdManager.h"
 #include "core/GameConfigration.h"
+#include "core/Purchase.h"
 #include "frontend/MainMenu_UIManager.h"
 #include "frontend/Panels.h"
 #include "frontend/SfxManager.h"
@@ -29,8 +30,12 @@ int GarageOwnership(int index) {
     }
 }
 
+std::string GarageKey(int index) {
+    return "Jeep" + std::to_string(index + 1);
+}
+
 void StoreGarageOwnership(int index) {
-    if (index >= 0 && index <= 4) Prefs::SetInt("Jeep" + std::to_string(index + 1), 1);
+    if (index >= 0 && index <= 4) Prefs::SetInt(GarageKey(index), 1);
 }
 
 vehicleUnlock& MainMenu_UIManager::VehicleAt(int index) const {
@@ -127,14 +132,13 @@ void MainMenu_UIManager::BuyCar() {
     if (v.price > Prefs::GetInt("Coins")) {
         Show(InsufficientPanel);  // over the purchase panel, which stays open
     } else {
-        Prefs::SetInt("Coins", Prefs::GetInt("Coins") - v.price);
+        StorePurchase(GarageKey(number), v.price);
         v.locked = false;
         Hide(BuyPanel);
         Show(VehicleSelectionPanel);
         Hide(v.locksUI);
         Hide(Buy);
         Show(PlayButtonVehicle);
-        StoreGarageOwnership(number);
     }
     Show(Garage);
 }

@@ -30,6 +30,7 @@ void MainMenu_UIManager::ApplyStoredVolumes() {
 
 void MainMenu_UIManager::SettingOkButton() {
     SfxManager::PlayClick();
+    Prefs::Transaction volumes;
     Prefs::SetFloat("Sound", SfxManager::SfxInstane->volSound);
     Prefs::SetFloat("SetMusic", BgScript::Bginstance->volMusic);
     Log::Write(FormatFloat(Prefs::GetFloat("SetMusic")));

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "ads/AdManager.h"
+#include "core/FirstRun.h"
 #include "frontend/LoadingSequence.h"
 #include "frontend/Panels.h"
-#include "platform/log/Log.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/time/Time.h"
 
@@ -40,18 +40,9 @@ void MainMenu_UIManager::Update() {
     CashCoins->text = std::to_string(Prefs::GetInt("Coins"));
 }
 
-void MainMenu_UIManager::SeedFirstRun() {
-    if (Prefs::HasKey("TotalNewModeLevel")) return;
-    Prefs::SetInt("UnlockAllText", 3);
-    Prefs::SetInt("RateUs", 0);
-    Prefs::SetInt("RateUsYes", 0);
-    Prefs::SetInt("TotalNewModeLevel", 1);
-    Prefs::SetInt("CurrentLevel", 0);
-    Log::Write("SETTING YOLO IN");
-}
-
 // Every third start until the player agrees to rate; declining only closes the prompt.
 void MainMenu_UIManager::CountRateUs() {
+    Prefs::Transaction count;
     Prefs::SetInt("RateUs", Prefs::GetInt("RateUs") + 1);
     if (Prefs::GetInt("RateUsYes") == 0 && Prefs::GetInt("RateUs") == 3) {
         Show(RateusPanel);

@@ -121,7 +121,6 @@ private:
     void ApplyStoredVolumes();
     void ReadOwnership();
     void CountRateUs();
-    void SeedFirstRun();
 
     // The loading sequence of the boot loader, on this controller's bar and label.
     void Loading(const std::string& sceneName);
@@ -132,7 +131,8 @@ private:
 // The ownership value the garage reads for vehicle `index` (1 owned, 0 not): "Jeep1" through
 // its default of 1, "Car2" for vehicle 1, "Jeep3" to "Jeep5".
 int GarageOwnership(int index);
-// The key the garage stores ownership under ("Jeep1" .. "Jeep5").
-void StoreGarageOwnership(int index);
+// The key the garage stores vehicle `index` under ("Jeep1" .. "Jeep5" for 0 .. 4).
+std::string GarageKey(int index);
+void StoreGarageOwnership(int index);  // out of that range, nothing
 
 }  // namespace tb

@@ -25,8 +25,10 @@ void UIManager::Start() {
     Log::Write(std::to_string(GetInt("Licenses0")) + " LIC 1");
     Log::Write(std::to_string(GetInt("Licenses1")) + " lic2");
     CoinsText->text = std::to_string(GetInt("Coins"));
-    if (!Prefs::HasKey("Licenses0"))
+    if (!Prefs::HasKey("Licenses0")) {
+        Prefs::Transaction noLicences;
         for (int i = 0; i < 3; ++i) Prefs::SetInt("Licenses" + std::to_string(i), 0);
+    }
     instance = Ref<UIManager>(this);
 }
 
@@ -133,6 +135,7 @@ void UIManager::GivingMoney() {
 
 Task UIManager::MoneyAfterDelay() {
     co_await Wait::Seconds(kMoneyDelay);
+    Prefs::Transaction payout;
     Prefs::AddInt("Coins", kMoneyReward);
     LevelComp();
 }

@@ -1,5 +1,6 @@
 // The licence shop and the in-level purchase of the second story vehicle.
 #include "ads/AdManager.h"
+#include "core/Purchase.h"
 #include "hud/UIManager.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PrefStore.h"
@@ -43,8 +44,7 @@ void UIManager::BuyMain() {
 }
 
 void UIManager::PurchaseLicense(int i) {
-    Prefs::SetInt("Coins", Prefs::GetInt("Coins") - LicensePrice[i]);
-    Prefs::SetInt(LicenseKey(i), 1);
+    StorePurchase(LicenseKey(i), LicensePrice[i]);
 }
 
 // A licence already held is not charged again (the buy button should be off for it, but a
@@ -98,8 +98,7 @@ void UIManager::CarBuy() {
             Car_NotEnoughCoinsPanel->SetActive(true);
             return;
         }
-        Prefs::SetInt("Coins", Prefs::GetInt("Coins") - kCar2Price);
-        Prefs::SetInt("Car2", 1);
+        StorePurchase("Car2", kCar2Price);
     }
     Car2GetIn->SetActive(true);
     CarBuyPanel->SetActive(false);

@@ -8,6 +8,7 @@
 #include "hud/TimedLevel.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/log/Log.h"
+#include "platform/prefs/PrefStore.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/time/Time.h"
 
@@ -106,6 +107,7 @@ void UI_Manager::NextButton() {
         return;
     }
     TimedLevel::current->LevelRoot(level).SetActive(false);
+    Prefs::Transaction progress;
     if (level <= 8) GameConfigration::SetCurrentLevel(level + 1);
     const int total = GameConfigration::GetTotalLevel();
     if (total <= 8) {

@@ -102,6 +102,7 @@ void CheckPoint::InCar(int i) {
 }
 
 void CheckPoint::Level6_1CutSccene() {
+    Prefs::Transaction payout;
     Prefs::AddInt("Coins", kLevel6Reward);
     UIManager::instance->LevelComp();
 }
