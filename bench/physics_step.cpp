@@ -45,8 +45,9 @@ struct ProvingWorld {
         for (int i = 0; i < 100; ++i) {
             BodyDesc box;
             box.type = BodyType::Static;
-            box.pose.position = glm::vec3(static_cast<float>(i % 10) * 40.0f - 180.0f, 1.0f,
-                                          static_cast<float>(i / 10) * 40.0f - 180.0f + 13.0f);
+            const int column = i % 10, row = i / 10;
+            box.pose.position = glm::vec3(static_cast<float>(column) * 40.0f - 180.0f, 1.0f,
+                                          static_cast<float>(row) * 40.0f - 180.0f + 13.0f);
             ColliderDesc c;
             c.shape = BoxShape{glm::vec3(3, 2, 3)};
             world.CreateCollider(world.CreateBody(box), c);
@@ -54,8 +55,9 @@ struct ProvingWorld {
         for (int i = 0; i < 20; ++i) {
             BodyDesc zone;
             zone.type = BodyType::Static;
+            const int column = i % 5, row = i / 5;
             zone.pose.position =
-                glm::vec3(static_cast<float>(i % 5) * 12.0f - 24.0f, 1.0f, static_cast<float>(i / 5) * 25.0f + 5.0f);
+                glm::vec3(static_cast<float>(column) * 12.0f - 24.0f, 1.0f, static_cast<float>(row) * 25.0f + 5.0f);
             ColliderDesc t;
             t.shape = BoxShape{glm::vec3(6, 3, 6)};
             t.trigger = true;

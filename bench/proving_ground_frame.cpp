@@ -145,7 +145,7 @@ void ProvingGroundFrameGl(benchmark::State& state, GraphicsApi api) {
     renderer.reset();
     // The window (and the driver with it) stays loaded: unloading it leaves the driver's own
     // allocations behind for the leak check to blame on us.
-    window.release();
+    static_cast<void>(window.release());
 }
 
 void ProvingGroundFrameNull(benchmark::State& state) {

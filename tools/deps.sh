@@ -7,6 +7,7 @@ packages=(
   nlohmann-json3-dev libopenal-dev libstb-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
   xvfb xauth libgl1-mesa-dri libegl-mesa0
+  clang clang-format clang-tidy libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer, UndefinedBehaviorSanitizer and warnings as errors,
-# then runs every unit test and scenario.
+# checks formatting and clang-tidy (tools/lint.sh), then runs every unit test and scenario.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh
 jobs=$(nproc)
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
+tools/lint.sh
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export ALSOFT_DRIVERS=null
 # GL tests and window scenarios need a display: give them a virtual one.

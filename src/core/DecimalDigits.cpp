@@ -41,7 +41,7 @@ void DecimalDigits::RoundDecimals(int decimals) {
     bool up = digits[static_cast<std::size_t>(keep)] >= '5';
     digits.resize(static_cast<std::size_t>(keep));
     if (up && keep == 0) {
-        digits = "1";  // 0.5 at the last place kept becomes one unit of that place
+        digits.assign(1, '1');  // 0.5 at the last place kept becomes one unit of that place
         exponent = -decimals;
     } else if (up) {
         Increment();

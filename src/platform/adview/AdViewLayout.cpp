@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <glm/common.hpp>
+
 namespace tb {
 
 float DpScale(glm::vec2 screen) {

@@ -44,8 +44,8 @@ public:
 
     void SetBool(const std::string& name, bool value);
     bool GetBool(const std::string& name) const;
-    void SetTrue(std::string name) { SetBool(name, true); }
-    void SetFalse(std::string name) { SetBool(name, false); }
+    void SetTrue(const std::string& name) { SetBool(name, true); }
+    void SetFalse(const std::string& name) { SetBool(name, false); }
 
     void Start() override;
     void Update() override;

@@ -141,6 +141,7 @@ void AppGraphics::ScreenshotToDataDir() {
 // SDL's video start-up keeps one D-Bus buffer for the life of the process on purpose. Mesa's
 // software rasteriser keeps its shader variants' state behind pointers held in the code it
 // compiles, memory the leak check does not scan, so a long run with render targets looks leaky.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the name the leak checker looks for
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libdbus-1.so\nleak:swrast_dri.so\nleak:libLLVM\n";
 }

@@ -9,7 +9,6 @@
 #include "platform/audio/detail/AudioEngine.h"
 
 namespace tb {
-using detail::AlState;
 
 namespace {
 

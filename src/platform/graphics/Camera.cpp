@@ -63,12 +63,12 @@ void Camera::Reflect(TypeBuilder<Camera>& t) {
     t.Field("viewportHeight", &Camera::viewportHeight);
     t.Property<std::string>(
         "clearFlags", [](Camera& c) { return ClearName(c.clear); },
-        [](Camera& c, std::string s) { c.clear = ParseClear(s); });
+        [](Camera& c, const std::string& s) { c.clear = ParseClear(s); });
     t.Field("backgroundColor", &Camera::backgroundColor);
     t.Field("cullingMask", &Camera::cullingMask);
     t.Property<std::string>(
         "shadows", [](Camera& c) { return ShadowsName(c.shadows); },
-        [](Camera& c, std::string s) { c.shadows = ParseShadows(s); });
+        [](Camera& c, const std::string& s) { c.shadows = ParseShadows(s); });
     t.Field("targetWidth", &Camera::targetWidth);
     t.Field("targetHeight", &Camera::targetHeight);
     t.Field("targetImage", &Camera::targetImage);

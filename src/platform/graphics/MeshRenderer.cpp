@@ -71,13 +71,13 @@ const char* ToString(MeshShape shape) {
 void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) {
     t.Property<std::string>(
         "shape", [](MeshRenderer& r) { return std::string(ToString(r.shape)); },
-        [](MeshRenderer& r, std::string s) { r.shape = ParseShape(s); });
+        [](MeshRenderer& r, const std::string& s) { r.shape = ParseShape(s); });
     t.Field("size", &MeshRenderer::size);
     t.Field("segments", &MeshRenderer::segments);
     t.Field("color", &MeshRenderer::color);
     t.Property<std::string>(
         "texture", [](MeshRenderer& r) { return std::string(ToString(r.texture)); },
-        [](MeshRenderer& r, std::string s) { r.texture = ParseTexture(s); });
+        [](MeshRenderer& r, const std::string& s) { r.texture = ParseTexture(s); });
     t.Field("textureScale", &MeshRenderer::textureScale);
     t.Field("unlit", &MeshRenderer::unlit);
     t.Field("castShadows", &MeshRenderer::castShadows);

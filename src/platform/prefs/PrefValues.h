@@ -1,8 +1,8 @@
 #pragma once
 // The store's in-memory side: every key and its typed value, looked up by string_view without
 // building a string (the game reads some keys every frame).
+#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -21,7 +21,7 @@ struct PrefValue {
     // is only skipped when nothing at all would change.
     bool SameAs(const PrefValue& other) const {
         return kind == other.kind && intValue == other.intValue &&
-               std::memcmp(&floatValue, &other.floatValue, sizeof floatValue) == 0;
+               std::bit_cast<std::uint32_t>(floatValue) == std::bit_cast<std::uint32_t>(other.floatValue);
     }
 };
 

@@ -95,7 +95,7 @@ bool ReadIndex(std::string_view word, std::size_t& i, Target& target, std::strin
         error = fmt::format("bad index '[{}]': expected a whole number >= 0", digits);
         return false;
     }
-    target.steps.emplace_back(std::in_place_type<IndexStep>, n.AsInt());
+    target.steps.emplace_back().emplace<IndexStep>(IndexStep{n.AsInt()});
     i = close + 1;
     return true;
 }

@@ -122,7 +122,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
 
 std::string GameObject::Path() const {
     std::string path = "/" + m_name;
-    for (const GameObject* p = m_parent; p; p = p->m_parent) path = "/" + p->m_name + path;
+    for (const GameObject* p = m_parent; p; p = p->m_parent) path.insert(0, "/" + p->m_name);
     return path;
 }
 

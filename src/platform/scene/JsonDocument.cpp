@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <fmt/format.h>
@@ -22,8 +25,22 @@ std::optional<SourcePos> PositionTable::Find(const Json* node) const {
 void PositionTable::Mirror(const Json& from, const Json& to) {
     if (auto p = Find(&from)) Set(&to, *p);
     if (from.is_object() && to.is_object()) {
-        for (auto it = to.begin(); it != to.end(); ++it)
-            if (auto src = from.find(it.key()); src != from.end()) Mirror(*src, *it);
+        // An object finds a key by looking at each in turn, so a large copy's keys are matched
+        // in step (a copy keeps their order) and, where that fails, through an index.
+        const auto& source = from.get_ref<const Json::object_t&>();
+        std::unordered_map<std::string_view, const Json*> index;
+        std::size_t i = 0;
+        for (auto& [key, value] : to.get_ref<const Json::object_t&>()) {
+            const Json* src = nullptr;
+            if (i < source.size() && std::next(source.begin(), static_cast<std::ptrdiff_t>(i))->first == key) {
+                src = &std::next(source.begin(), static_cast<std::ptrdiff_t>(i++))->second;
+            } else {
+                if (index.empty())
+                    for (const auto& [k, v] : source) index.emplace(k, &v);
+                if (auto found = index.find(key); found != index.end()) src = found->second;
+            }
+            if (src) Mirror(*src, value);
+        }
     } else if (from.is_array() && to.is_array() && from.size() == to.size()) {
         for (std::size_t i = 0; i < from.size(); ++i) Mirror(from[i], to[i]);
     }
@@ -74,7 +91,8 @@ public:
     bool start_array(std::size_t) override { return Open(Json::array()); }
     bool end_array() override { return Close(); }
     bool key(string_t& k) override {
-        if (m_stack.back()->contains(k)) return Fail(fmt::format("duplicate key \"{}\"", k));
+        // Checked against a set: the object itself would look at every key it has so far.
+        if (!m_keys.back().insert(k).second) return Fail(fmt::format("duplicate key \"{}\"", k));
         m_key = std::move(k);
         return true;
     }
@@ -121,8 +139,8 @@ private:
             top.push_back(std::move(value));
             return &top.back();
         }
-        top[m_key] = std::move(value);
-        return &top[m_key];
+        // The key is new (checked above), so it is appended without a search.
+        return &top.get_ref<Json::object_t&>().emplace_back(std::move(m_key), std::move(value)).second;
     }
     bool Place(Json value) {
         Insert(std::move(value));
@@ -132,10 +150,12 @@ private:
         if (static_cast<int>(m_stack.size()) >= kMaxJsonDepth)
             return Fail(fmt::format("nested deeper than {} levels", kMaxJsonDepth));
         m_stack.push_back(Insert(std::move(container)));
+        m_keys.emplace_back();
         return true;
     }
     bool Close() {
         m_stack.pop_back();
+        m_keys.pop_back();
         return true;
     }
 
@@ -143,6 +163,7 @@ private:
     const std::string& m_file;
     std::size_t* m_consumed;
     std::vector<Json*> m_stack;
+    std::vector<std::unordered_set<std::string>> m_keys;  // of each open object
     std::string m_key;
 };
 

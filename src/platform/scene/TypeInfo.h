@@ -175,24 +175,24 @@ public:
     // `member` may belong to a base class of T.
     template <class F, class B>
     requires std::is_base_of_v<B, T>
-    void Field(std::string name, F B::*member) {
-        FieldInfo f = MakeField(std::move(name), FieldTraits<F>::Describe());
+    void Field(std::string_view name, F B::*member) {
+        FieldInfo f = MakeField(name, FieldTraits<F>::Describe());
         f.get = [member](Component* c) { return FieldTraits<F>::ToValue(static_cast<T*>(c)->*member); };
         f.set = [member](Component* c, const Value& v) { static_cast<T*>(c)->*member = FieldTraits<F>::FromValue(v); };
         m_info.fields.push_back(std::move(f));
     }
     template <class B>
     requires std::is_base_of_v<B, T>
-    void Field(std::string name, SceneEvent B::*member) {
-        FieldInfo f = MakeField(std::move(name), {FieldKind::Event, FieldKind::Event, nullptr, "scene event"});
+    void Field(std::string_view name, SceneEvent B::*member) {
+        FieldInfo f = MakeField(name, {FieldKind::Event, FieldKind::Event, nullptr, "scene event"});
         f.event = [member](Component* c) { return &(static_cast<T*>(c)->*member); };
         f.get = [](Component*) { return Value(); };
         m_info.fields.push_back(std::move(f));
     }
     // A class-level field: readable (and settable in tests) with no live component.
     template <class F>
-    void StaticField(std::string name, F* variable) {
-        FieldInfo f = MakeField(std::move(name), FieldTraits<F>::Describe());
+    void StaticField(std::string_view name, F* variable) {
+        FieldInfo f = MakeField(name, FieldTraits<F>::Describe());
         f.isStatic = true;
         f.get = [variable](Component*) { return FieldTraits<F>::ToValue(*variable); };
         f.set = [variable](Component*, const Value& v) { *variable = FieldTraits<F>::FromValue(v); };
@@ -200,8 +200,8 @@ public:
     }
     // A computed field (position, velocity, text...).
     template <class F>
-    void Property(std::string name, std::function<F(T&)> getter, std::function<void(T&, F)> setter = {}) {
-        FieldInfo f = MakeField(std::move(name), FieldTraits<F>::Describe());
+    void Property(std::string_view name, std::function<F(T&)> getter, std::function<void(T&, F)> setter = {}) {
+        FieldInfo f = MakeField(name, FieldTraits<F>::Describe());
         f.get = [getter](Component* c) { return FieldTraits<F>::ToValue(getter(*static_cast<T*>(c))); };
         if (setter)
             f.set = [setter](Component* c, const Value& v) {
@@ -244,9 +244,9 @@ public:
     }
 
 private:
-    static FieldInfo MakeField(std::string name, FieldType type) {
+    static FieldInfo MakeField(std::string_view name, FieldType type) {
         FieldInfo f;
-        f.name = std::move(name);
+        f.name = name;
         f.type = std::move(type);
         return f;
     }

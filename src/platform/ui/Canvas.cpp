@@ -49,7 +49,7 @@ void Canvas::Reflect(TypeBuilder<Canvas>& t) {
     t.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
     t.Property<std::string>(
         "scaleMode", [](Canvas& c) { return std::string(ModeName(c.scaleMode)); },
-        [](Canvas& c, std::string s) { c.scaleMode = ModeFromName(s); });
+        [](Canvas& c, const std::string& s) { c.scaleMode = ModeFromName(s); });
 }
 
 TB_REGISTER_COMPONENT(Canvas)

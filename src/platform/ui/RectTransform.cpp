@@ -45,10 +45,10 @@ void RectTransform::Reflect(TypeBuilder<RectTransform>& t) {
     };
     t.Property<Array<float>>(
         "offsetMin", [vec2Of](RectTransform& r) { return vec2Of(r.offsetMin()); },
-        [checked](RectTransform& r, Array<float> a) { r.SetOffsetMin(checked(a)); });
+        [checked](RectTransform& r, const Array<float>& a) { r.SetOffsetMin(checked(a)); });
     t.Property<Array<float>>(
         "offsetMax", [vec2Of](RectTransform& r) { return vec2Of(r.offsetMax()); },
-        [checked](RectTransform& r, Array<float> a) { r.SetOffsetMax(checked(a)); });
+        [checked](RectTransform& r, const Array<float>& a) { r.SetOffsetMax(checked(a)); });
 }
 
 TB_REGISTER_COMPONENT(RectTransform)

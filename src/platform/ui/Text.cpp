@@ -32,10 +32,10 @@ void Text::Reflect(TypeBuilder<Text>& t) {
     t.Field("color", &Text::color);
     t.Property<std::string>(
         "alignment", [](Text& x) { return AlignName(x.alignment); },
-        [](Text& x, std::string s) { x.alignment = AlignFrom(s); });
+        [](Text& x, const std::string& s) { x.alignment = AlignFrom(s); });
     t.Property<std::string>(
         "verticalAlignment", [](Text& x) { return VerticalName(x.verticalAlignment); },
-        [](Text& x, std::string s) { x.verticalAlignment = VerticalFrom(s); });
+        [](Text& x, const std::string& s) { x.verticalAlignment = VerticalFrom(s); });
     t.Field("bold", &Text::bold);
     t.Field("wrap", &Text::wrap);
     t.Field("bestFit", &Text::bestFit);

@@ -84,7 +84,8 @@ std::vector<std::string> UiPainter::Lines(const std::string& text, float size, F
             std::size_t next = std::min(paragraph.find(' ', pos), paragraph.size());
             std::string word = paragraph.substr(pos, next - pos);
             pos = next + 1;
-            std::string trial = line.empty() ? word : line + " " + word;
+            std::string trial = line.empty() ? word : line;
+            if (!line.empty()) trial.append(" ").append(word);
             // A word wider than the box keeps a line of its own rather than being cut.
             if (line.empty() || m_measure(trial, size, style).x <= maxWidth) {
                 line = std::move(trial);

@@ -34,7 +34,7 @@ std::string UiSystem::Press(Button& button) {
     const glm::vec2 p = Center(node->hitRect);
     if (!OnScreen(p, m_screen)) return fmt::format("its centre ({:.0f}, {:.0f}) is off the screen", p.x, p.y);
     if (!button.AcceptsPointer(kScriptPointer)) return "another finger is holding it";
-    const std::string blocker = Blocker(p);
+    std::string blocker = Blocker(p);
     const Ref<Button> target(&button);
     const int before = button.clickCount();
     Touch(kScriptPointer, TouchPhase::Down, p.x, p.y);

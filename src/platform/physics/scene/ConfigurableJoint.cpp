@@ -26,7 +26,7 @@ JointMotion FieldTraits<JointMotion>::FromValue(const Value& v) {
 void ConfigurableJoint::Reflect(TypeBuilder<ConfigurableJoint>& t) {
     t.Property<Ref<Rigidbody>>(
         "connectedBody", [](ConfigurableJoint& j) { return Ref<Rigidbody>(j.connectedBody()); },
-        [](ConfigurableJoint& j, Ref<Rigidbody> b) { j.SetConnectedBody(b.get()); });
+        [](ConfigurableJoint& j, const Ref<Rigidbody>& b) { j.SetConnectedBody(b.get()); });
     t.Property<glm::vec3>(
         "anchor", [](ConfigurableJoint& j) { return j.anchor(); },
         [](ConfigurableJoint& j, glm::vec3 a) { j.SetAnchor(a); });

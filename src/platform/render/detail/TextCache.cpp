@@ -36,7 +36,7 @@ int SizeOf(float pixelSize) {
 
 }  // namespace
 
-TextCache::TextCache(std::string regularFont, std::string boldFont)
+TextCache::TextCache(const std::string& regularFont, const std::string& boldFont)
     : m_paths{FindFont(regularFont, "DejaVuSans.ttf"), FindFont(boldFont, "DejaVuSans-Bold.ttf")} {
     m_ttfInit = TTF_Init() == 0;
     if (!m_ttfInit) {

@@ -11,13 +11,13 @@
 #include "platform/render/UiList.h"
 #include "platform/render/detail/Gl.h"
 
-typedef struct _TTF_Font TTF_Font;
+typedef struct _TTF_Font TTF_Font;  // NOLINT(bugprone-reserved-identifier): SDL_ttf's own name
 
 namespace tb::detail {
 
 class TextCache {
 public:
-    TextCache(std::string regularFont, std::string boldFont);
+    TextCache(const std::string& regularFont, const std::string& boldFont);
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
     ~TextCache();

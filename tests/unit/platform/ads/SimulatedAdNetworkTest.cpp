@@ -14,7 +14,7 @@ namespace {
 class Recording : public ::testing::Test {
 protected:
     void SetUp() override { Log::SetEcho(false); }
-    void Start(AdConfig config = test::TestAdConfig()) {
+    void Start(const AdConfig& config = test::TestAdConfig()) {
         m_config = config;
         net = std::make_unique<SimulatedAdNetwork>(config);
         net->InitializedEvent().Subscribe([this](const SdkConfiguration&) { events.push_back("initialized"); });
