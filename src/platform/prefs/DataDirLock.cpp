@@ -15,6 +15,8 @@
 #include <sstream>
 #include <thread>
 
+#include <fmt/format.h>
+
 #include "platform/prefs/PrivateFiles.h"
 
 namespace tb {
@@ -103,13 +105,13 @@ DataDirLock::DataDirLock(const std::filesystem::path& dataDir) {
     // A folder we may not write still guards with a lock file that is there already.
     if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = ::open(file.c_str(), O_RDONLY | kFlags);
     if (fd < 0) {
-        unguarded(std::string(kFileName) + ": " + (errno == ELOOP ? "it is a symbolic link" : std::strerror(errno)));
+        unguarded(fmt::format("{}: {}", kFileName, errno == ELOOP ? "it is a symbolic link" : std::strerror(errno)));
         return;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        unguarded(std::string(kFileName) + ": it is not a regular file");
+        unguarded(fmt::format("{}: it is not a regular file", kFileName));
         return;
     }
     int locked = -1;
