@@ -14,6 +14,9 @@ struct DecimalDigits {
     // The value correctly rounded to `significant` digits (up to 120, which is exact for
     // every float).
     static DecimalDigits Of(double value, int significant);
+    // A float rounded half away from zero on its exact value, to `significant` digits (1 to
+    // 9): what Of(value, 120) and RoundSignificant(significant) give, without the 120 digits.
+    static DecimalDigits OfFloat(float value, int significant);
 
     // Half away from zero, keeping at most `count` significant digits.
     void RoundSignificant(int count);

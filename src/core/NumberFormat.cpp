@@ -8,9 +8,8 @@
 namespace tb {
 namespace {
 
-// Float digits beyond the seventh are storage noise; 120 digits are exact for any float, so
-// the seventh is rounded from the true value, and a true half rounds away from zero.
-constexpr int kExactFloatDigits = 120;
+// Float digits beyond the seventh are storage noise; the seventh is rounded from the true
+// value, and a true half rounds away from zero.
 constexpr int kFloatDigits = 7;
 // Doubles are shown from their first 15 digits, so 1.005 (stored as 1.00499999...) shows as
 // 1.01, as a player reading "1.005" would round it.
@@ -34,8 +33,7 @@ std::string ExponentForm(const DecimalDigits& d) {
 
 std::string FormatFloat(float value) {
     if (!std::isfinite(value)) return NonFinite(value);
-    DecimalDigits d = DecimalDigits::Of(value, kExactFloatDigits);
-    d.RoundSignificant(kFloatDigits);
+    const DecimalDigits d = DecimalDigits::OfFloat(value, kFloatDigits);
     if (d.IsZero()) return "0";
     std::string sign = d.negative ? "-" : "";
     if (d.exponent <= -5 || d.exponent >= kFloatDigits) return sign + ExponentForm(d);

@@ -33,7 +33,7 @@ void UIManager::Start() {
 }
 
 void UIManager::Update() {
-    CoinsText->text = std::to_string(GetInt("Coins"));
+    CoinsText->text = m_coinsText.Get(GetInt("Coins"), [](int coins) { return std::to_string(coins); });
 }
 
 void UIManager::SetSortingOrder(int order) {

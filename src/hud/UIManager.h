@@ -5,6 +5,7 @@
 // mirrors, and runs the licence shop and the second vehicle's purchase.
 #include <string>
 
+#include "core/NumberText.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/TypeInfo.h"
 #include "platform/ui/Slider.h"
@@ -113,6 +114,7 @@ private:
     Task MoneyAfterDelay();
 
     int LicenseIndex = 0;
+    NumberText<int> m_coinsText;
 };
 
 }  // namespace tb

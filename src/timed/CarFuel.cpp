@@ -42,7 +42,7 @@ void CarFuel::Update() {
     const int level = GameManager::Level();
     const float vertical = Input::GetAxis("Vertical");
     if (vertical > 0.5f || vertical < -0.5f) gm.Fuel[level] -= 0.5f * Time::deltaTime();
-    UI_Manager::instance->FuelText->text = FormatFloat(gm.Fuel[level]);
+    UI_Manager::instance->FuelText->text = m_fuelText.Get(gm.Fuel[level], FormatFloat);
     if (FuelRemaing < 0 || !(gm.Fuel[level] > 0)) UI_Manager::instance->LosePanelFunc();
 }
 

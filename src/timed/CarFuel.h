@@ -2,6 +2,7 @@
 // Burns the level's fuel while the throttle is held past half travel and shows what is left.
 // Running dry (the level's fuel at 0 or below) ends the level with the lose panel, like
 // FuelRemaing below 0 does.
+#include "core/NumberText.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/TypeInfo.h"
 
@@ -21,6 +22,7 @@ public:
 private:
     void TakeOverIfFree();
     bool m_replacedAnother = false;
+    NumberText<float> m_fuelText;
 };
 
 // An empty marker on fuel cans; nothing refuels a vehicle.

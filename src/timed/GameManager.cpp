@@ -70,7 +70,8 @@ void GameManager::Update() {
         return;
     }
     remaining -= Time::deltaTime();
-    UI_Manager::instance->TimerText->text = "TIMER:  " + FormatCountdown(remaining);
+    UI_Manager::instance->TimerText->text =
+        m_timerText.Get(remaining, [](float r) { return "TIMER:  " + FormatCountdown(r); });
 }
 
 void LevelManagement::Reflect(TypeBuilder<LevelManagement>& t) {

@@ -1,6 +1,7 @@
 #pragma once
 // The timed level's controller: activates the chosen vehicle and level, points the camera
 // rig and navigation markers at the vehicle, and counts the level's time down.
+#include "core/NumberText.h"
 #include "hud/TimedLevel.h"
 #include "platform/nav/NavigationHud.h"
 #include "platform/rig/FreeLookCamera.h"
@@ -39,6 +40,7 @@ private:
     void Register();
     void TakeOverIfFree();
     bool m_replacedAnother = false;
+    NumberText<float> m_timerText;
 };
 
 // Puts the chosen vehicle on the scene's start pose.

@@ -50,6 +50,9 @@ public:
     bool BodyExists(BodyId id) const;
     Pose GetPose(BodyId id) const;
     void SetPose(BodyId id, const Pose& pose);  // teleport; velocities are kept
+    // False once Bullet has put the body to sleep: it then keeps its pose until something
+    // wakes it (a teleport, a velocity, a force, a collision). Static bodies never move alone.
+    bool BodyAwake(BodyId id) const;
     // Velocity after the step. A body on wheels reads about one step of gravity (0.2 m/s)
     // upwards while resting: its wheels act after Bullet integrates and pre-pay the next
     // step's gravity.

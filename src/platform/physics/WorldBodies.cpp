@@ -224,6 +224,11 @@ Pose PhysicsWorld::GetPose(BodyId id) const {
     return body ? detail::ToPose(m_impl->PivotTransform(*body)) : Pose{};
 }
 
+bool PhysicsWorld::BodyAwake(BodyId id) const {
+    const BodyRec* body = m_impl->Body(id, "BodyAwake");
+    return body && body->rigid && body->rigid->isActive();
+}
+
 void PhysicsWorld::SetPose(BodyId id, const Pose& pose) {
     auto& w = *m_impl;
     BodyRec* body = w.Body(id, "SetPose");

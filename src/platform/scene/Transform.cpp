@@ -1,5 +1,6 @@
 #include "platform/scene/Transform.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -75,6 +76,21 @@ glm::quat Transform::rotation() const {
     m_worldRotation = p ? glm::normalize(parentRotation * m_localRotation) : m_localRotation;
     memo = {NewStamp(), parentStamp, p, false};
     return m_worldRotation;
+}
+
+std::uint64_t Transform::poseStamp() const {
+    std::uint64_t newest = 0;
+    for (const Transform* t = this; t;) {
+        const Transform* p = t->parent();
+        if (t->m_poseChanged || p != t->m_poseParent) {
+            t->m_poseStamp = NewStamp();
+            t->m_poseParent = p;
+            t->m_poseChanged = false;
+        }
+        newest = std::max(newest, t->m_poseStamp);
+        t = p;
+    }
+    return newest;
 }
 
 glm::vec3 Transform::lossyScale() const {

@@ -70,6 +70,11 @@ public:
     glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
     glm::vec3 InverseTransformDirection(const glm::vec3& d) const { return glm::inverse(rotation()) * d; }
 
+    // A stamp that is new whenever the world pose may have changed since it was last read: a
+    // local change here or up the chain, or a new parent anywhere on it. No matrices are worked
+    // out, so a system that mirrors poses can skip the objects nobody touched.
+    std::uint64_t poseStamp() const;
+
 private:
     // World values are remembered: a frame reads a mostly still hierarchy many times
     // (rendering, physics sync, cameras). Each remembered value carries a stamp, new whenever
@@ -81,7 +86,7 @@ private:
         const Transform* parent = nullptr;
         bool stale = true;  // also: never worked out
     };
-    void Changed() { m_worldMemo.stale = m_rotationMemo.stale = true; }
+    void Changed() { m_worldMemo.stale = m_rotationMemo.stale = m_poseChanged = true; }
     static std::uint64_t NewStamp() { return s_stamps.fetch_add(1, std::memory_order_relaxed) + 1; }
     static std::atomic<std::uint64_t> s_stamps;
 
@@ -92,6 +97,11 @@ private:
     mutable glm::mat4 m_world{1.0f};
     mutable glm::quat m_worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable Remembered m_worldMemo, m_rotationMemo;
+    // The stamp of the local pose is drawn when it is next read, so moving an object costs no
+    // more than before.
+    mutable std::uint64_t m_poseStamp = 0;
+    mutable const Transform* m_poseParent = nullptr;
+    mutable bool m_poseChanged = true;
 };
 
 }  // namespace tb

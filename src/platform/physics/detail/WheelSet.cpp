@@ -59,19 +59,19 @@ void WheelSet::updateAction(btCollisionWorld*, btScalar dt) {
     const float mass = frame.chassis->getInvMass() > 0 ? 1.0f / frame.chassis->getInvMass() : 0;
     frame.sprungWeight = mass * m_world.world.getGravity().length() / static_cast<float>(body->wheels.size());
     frame.gravityStep = m_world.world.getGravity() * dt;
-    std::vector<WheelRec*> wheels;
+    m_wheels.clear();
     for (WheelId id : body->wheels) {
-        wheels.push_back(m_world.wheels.Find(static_cast<std::uint32_t>(id)));
-        Cast(*wheels.back(), frame);
+        m_wheels.push_back(m_world.wheels.Find(static_cast<std::uint32_t>(id)));
+        Cast(*m_wheels.back(), frame);
     }
     const int substeps = m_world.wheelSubsteps;
     const float h = dt / static_cast<float>(substeps);
     for (int s = 0; s < substeps; ++s) {
-        for (WheelRec* wheel : wheels) {
+        for (WheelRec* wheel : m_wheels) {
             Substep(*wheel, frame, h);
         }
     }
-    for (WheelRec* wheel : wheels) {
+    for (WheelRec* wheel : m_wheels) {
         Finish(*wheel, frame, dt);
     }
 }

@@ -2,6 +2,8 @@
 // The wheels of one body, run by Bullet inside every internal step (after it integrates).
 // One ray per wheel per step finds the ground; the spin, suspension and tyre are then
 // advanced over several substeps, because wheel spin against tyre force is a stiff system.
+#include <vector>
+
 #include "platform/physics/detail/WorldImpl.h"
 
 namespace tb::detail {
@@ -26,6 +28,7 @@ private:
 
     WorldImpl& m_world;
     BodyId m_body;
+    std::vector<WheelRec*> m_wheels;  // this step's, kept so a step allocates nothing
 };
 
 }  // namespace tb::detail

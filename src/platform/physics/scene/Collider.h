@@ -2,6 +2,7 @@
 // Colliders. A collider belongs to the nearest rigid body on its object or a parent; without
 // one it is static. Its object's layer and tag are the collider's. Shapes are measured in the
 // collider's object's coordinates (its world scale applies) around `center`.
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -51,7 +52,8 @@ private:
     bool m_ownsBody = false;       // a static collider's own body
     Rigidbody* m_attached = nullptr;
     int m_layer = 0;
-    Pose m_synced;  // static colliders: the transform as last placed
+    Pose m_synced;                    // static colliders: the transform as last placed
+    std::uint64_t m_syncedStamp = 0;  // Transform::poseStamp() of m_synced; 0: compare anew
 };
 
 class BoxCollider : public Collider {

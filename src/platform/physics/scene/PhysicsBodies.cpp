@@ -62,6 +62,7 @@ void PhysicsSystem::CreateBody(Rigidbody& rb) {
         return;
     }
     rb.m_synced = d.pose;
+    rb.m_syncedStamp = 0;
     m_bodyById[rb.m_body] = &rb;
     // Colliders and wheels below it that were static or on a body further up are now its.
     for (Collider* c : m_colliders)
@@ -134,6 +135,7 @@ void PhysicsSystem::AttachCollider(Collider& c) {
         c.m_body = m_physics->CreateBody(body);
         c.m_ownsBody = true;
         c.m_synced = objectPose;
+        c.m_syncedStamp = 0;
     }
     c.m_collider = m_physics->CreateCollider(c.m_body, d);
     if (c.m_collider == ColliderId::None) {

@@ -1,5 +1,6 @@
 // One fixed step: the scene's changes in, the world stepped, poses and events out.
 #include <chrono>
+#include <cstdint>
 
 #include "platform/physics/scene/CharacterController.h"
 #include "platform/physics/scene/ConfigurableJoint.h"
@@ -47,6 +48,10 @@ void PhysicsSystem::SyncFromScene() {
     Flush();
     for (Rigidbody* rb : m_bodies) {
         if (rb->m_body == BodyId::None) continue;
+        // Nothing changed on the object or above it since the last sync: nothing to send.
+        const std::uint64_t stamp = rb->transform().poseStamp();
+        if (stamp == rb->m_syncedStamp) continue;
+        rb->m_syncedStamp = stamp;
         const Pose now = WorldPose(rb->gameObject());
         if (!Same(now, rb->m_synced)) {
             m_physics->SetPose(rb->m_body, now);
@@ -61,6 +66,9 @@ void PhysicsSystem::SyncFromScene() {
             c->m_layer = layer;
         }
         if (!c->m_ownsBody) continue;
+        const std::uint64_t stamp = c->transform().poseStamp();
+        if (stamp == c->m_syncedStamp) continue;
+        c->m_syncedStamp = stamp;
         const Pose now = WorldPose(c->gameObject());
         if (!Same(now, c->m_synced)) {
             m_physics->SetPose(c->m_body, now);
@@ -80,12 +88,14 @@ void PhysicsSystem::SyncFromScene() {
 
 void PhysicsSystem::SyncToScene() {
     for (Rigidbody* rb : m_bodies) {
-        if (rb->m_body == BodyId::None || rb->m_kinematic) continue;
+        // A sleeping body did not move: its transform already holds what it would read.
+        if (rb->m_body == BodyId::None || rb->m_kinematic || !m_physics->BodyAwake(rb->m_body)) continue;
         const Pose p = m_physics->GetPose(rb->m_body);
         Transform& t = rb->transform();
         t.SetPositionAndRotation(p.position, p.rotation);
         // What the transform holds after the write, so the next step sees no game move.
         rb->m_synced = WorldPose(rb->gameObject());
+        rb->m_syncedStamp = t.poseStamp();
     }
 }
 

@@ -3,6 +3,8 @@
 // children that have no nearer rigid body of their own. The body is made when the component
 // becomes live (and its PhysicsSystem catches up, before the next step or query) and removed
 // when it is disabled or destroyed.
+#include <cstdint>
+
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/TypeInfo.h"
@@ -48,7 +50,8 @@ private:
     bool m_kinematic = false;
     glm::vec3 m_centreOfMass{0.0f};
     BodyId m_body = BodyId::None;
-    Pose m_synced;  // the transform as last written or read by the physics sync
+    Pose m_synced;                    // the transform as last written or read by the physics sync
+    std::uint64_t m_syncedStamp = 0;  // Transform::poseStamp() of m_synced; 0: compare anew
 };
 
 }  // namespace tb

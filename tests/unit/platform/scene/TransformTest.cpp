@@ -1,3 +1,5 @@
+#include <cstdint>
+
 #include <gtest/gtest.h>
 
 #include <glm/gtc/epsilon.hpp>
@@ -80,11 +82,36 @@ TEST_F(TransformHierarchy, AGrandchildFollowsEveryChangeAboveIt) {
     };
     for (const Case& k : cases) {
         Build();
+        const std::uint64_t stamp = c->transform().poseStamp();
         k.apply(*a, *b, *c);
+        EXPECT_NE(c->transform().poseStamp(), stamp) << k.change;
         const glm::vec3 got = Where(*c);
         EXPECT_TRUE(Near(got, k.expected)) << k.change << ": got " << got.x << " " << got.y << " " << got.z;
         EXPECT_TRUE(Near(c->transform().position(), k.expected)) << k.change;
     }
+}
+
+// Physics skips the objects whose stamp it has seen: a stamp that moved on without a change
+// costs time, one that missed a change loses a teleport.
+TEST_F(TransformHierarchy, ThePoseStampHoldsUntilTheObjectOrAnythingAboveItChanges) {
+    GameObject& sibling = GameObject::Create("Sibling", a);
+    const std::uint64_t stamp = c->transform().poseStamp();
+    EXPECT_EQ(c->transform().poseStamp(), stamp);
+    Read();
+    (void)c->transform().rotation();
+    sibling.transform().SetPosition({5, 5, 5});
+    GameObject::Create("Grandchild", c).transform().SetLocalPosition({1, 1, 1});
+    EXPECT_EQ(c->transform().poseStamp(), stamp) << "reads, a sibling and a child change nothing above";
+
+    // Only the parent changes, never a local pose: a new parent with the same pose, too.
+    GameObject& twin = GameObject::Create("Twin");
+    twin.transform().SetLocalPosition(a->transform().localPosition());
+    b->SetParent(&twin, false);
+    const std::uint64_t reparented = c->transform().poseStamp();
+    EXPECT_GT(reparented, stamp);
+    EXPECT_EQ(c->transform().poseStamp(), reparented);
+    twin.transform().SetLocalScale({1, 1, 1});  // the same value, still a change
+    EXPECT_GT(c->transform().poseStamp(), reparented);
 }
 
 TEST_F(TransformHierarchy, RotationAndPointsReadTheSameAfterRepeatedReads) {
