@@ -1,6 +1,8 @@
 # One library per subsystem folder; sources are found by glob so a new file needs no edit here.
 function(tb_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor)
+  # Clang (the fuzz build) has no -Wshadow=local.
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>)
   if(TB_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
