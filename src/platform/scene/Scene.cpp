@@ -1,6 +1,7 @@
 #include "platform/scene/Scene.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/scene/GameObject.h"
 
@@ -35,10 +36,11 @@ GameObject& Scene::AddRoot(std::unique_ptr<GameObject> root) {
 }
 
 std::unique_ptr<GameObject> Scene::TakeRoot(GameObject& root) {
-    auto it = std::find_if(m_roots.begin(), m_roots.end(), [&](const auto& r) { return r.get() == &root; });
-    if (it == m_roots.end()) return nullptr;
+    // From the back: an unload takes the last root each time, which then costs nothing to find.
+    auto it = std::find_if(m_roots.rbegin(), m_roots.rend(), [&](const auto& r) { return r.get() == &root; });
+    if (it == m_roots.rend()) return nullptr;
     std::unique_ptr<GameObject> taken = std::move(*it);
-    m_roots.erase(it);
+    m_roots.erase(std::next(it).base());
     return taken;
 }
 

@@ -6,6 +6,10 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -34,6 +38,20 @@ namespace {
 struct LoadError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+// The whole of a scene file, the scene's own as much as an included one.
+std::string ReadSceneFile(const fs::path& file, const std::string& label) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw LoadError(fmt::format("{}: cannot read the file", label));
+    std::error_code sizeError;
+    const auto size = fs::file_size(file, sizeError);
+    if (!sizeError && size > kMaxSceneFileBytes)
+        throw LoadError(fmt::format("{}: the file is {} bytes, more than the {} a scene file may hold", label, size,
+                                    kMaxSceneFileBytes));
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
 
 std::string JsonKind(const Json& j) {
     switch (j.type()) {
@@ -136,7 +154,8 @@ Value PlainValue(const Json& j, FieldKind kind) {
             if (!j.is_array()) Expected("a list of layers", j);
             LayerMask m;
             for (const Json& l : j) {
-                if (!l.is_number_integer() || l.get<int>() < 0 || l.get<int>() > 31)
+                // Read wide: a huge layer number cut down to an int could land in 0 to 31.
+                if (!l.is_number_integer() || l.get<std::int64_t>() < 0 || l.get<std::int64_t>() > 31)
                     throw FieldTypeError("layers are integers from 0 to 31");
                 m.bits |= 1u << l.get<int>();
             }
@@ -167,16 +186,7 @@ public:
 
 private:
     const Json& ReadAndParse(const fs::path& file, const std::string& label) {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) throw LoadError(fmt::format("{}: cannot read the file", label));
-        std::error_code sizeError;
-        const auto size = fs::file_size(file, sizeError);
-        if (!sizeError && size > kMaxSceneFileBytes)
-            throw LoadError(fmt::format("{}: the file is {} bytes, more than the {} a scene file may hold", label, size,
-                                        kMaxSceneFileBytes));
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return Parse(ss.str(), label);
+        return Parse(ReadSceneFile(file, label), label);
     }
 
     const Json& Parse(const std::string& text, const std::string& label) {
@@ -256,13 +266,20 @@ private:
 
     void Include(const Json& node, GameObject* parent) {
         if (!node.is_string()) Fail(node, "\"include\" names a file");
+        // Files that hold no objects but include the next twice add no objects to count.
+        if (++m_includeCount > kMaxSceneIncludes)
+            Fail(node,
+                 fmt::format("the scene includes more than {} files (includes that multiply?)", kMaxSceneIncludes));
         const std::string rel = node.get<std::string>();
         const ResolvedInclude& inc = Resolve(m_files.back().parent_path(), rel);
         if (inc.leavesRoot) Fail(node, fmt::format("include \"{}\" leaves the scenes folder", rel));
         for (const fs::path& open : m_openFiles)
             if (open == inc.target) Fail(node, fmt::format("include \"{}\" includes itself", rel));
+        CheckNesting(node);
         const Json& doc = ParseFile(inc.target, inc.label);
+        ++m_nesting;
         BuildDocument(doc, parent, inc.label, inc.target, inc.target);
+        --m_nesting;
     }
 
     struct ResolvedInclude {
@@ -288,45 +305,76 @@ private:
         return m_includes.emplace(std::move(key), std::move(inc)).first->second;
     }
 
+    // A template may itself be an instance of another: the chain expands link by link (not
+    // deeper down the stack, as a chain may be as long as the file), and must not come back.
     const Json& Expand(const Json& instance) {
-        const Json& nameNode = instance["template"];
-        if (!nameNode.is_string()) Fail(nameNode, "\"template\" names a template");
-        const std::string name = nameNode.get<std::string>();
-        auto found = m_templates.find(name);
-        if (found == m_templates.end()) Fail(nameNode, fmt::format("unknown template \"{}\"", name));
-        if (m_expanding.count(name)) Fail(nameNode, fmt::format("template \"{}\" contains itself", name));
+        std::set<std::string> chain;
+        const Json* current = &instance;
+        while (current->contains("template")) {
+            const Json& nameNode = (*current)["template"];
+            if (!nameNode.is_string()) Fail(nameNode, "\"template\" names a template");
+            const std::string name = nameNode.get<std::string>();
+            auto found = m_templates.find(name);
+            if (found == m_templates.end()) Fail(nameNode, fmt::format("unknown template \"{}\"", name));
+            if (!chain.insert(name).second) Fail(nameNode, fmt::format("template \"{}\" contains itself", name));
+            current = &ExpandOnce(*current, *found->second, nameNode);
+        }
+        return *current;
+    }
+
+    const Json& ExpandOnce(const Json& instance, const Json& body, const Json& nameNode) {
         const Json* args = nullptr;
         if (auto a = instance.find("args"); a != instance.end()) {
             if (!a->is_object()) Fail(*a, "\"args\" maps names to values");
             args = &*a;
         }
-        auto expanded = std::make_unique<Json>(Substitute(*found->second, args, nameNode));
-        for (const auto& [key, value] : instance.items())
-            if (key != "template" && key != "args") (*expanded)[key] = value;
-        m_out.positions.Mirror(*found->second, *expanded);
-        for (const auto& [key, value] : instance.items())
-            if (key != "template" && key != "args") m_out.positions.Mirror(value, (*expanded)[key]);
-        m_out.documents.push_back(std::move(expanded));
-        const Json& result = *m_out.documents.back();
-        if (result.contains("template")) {
-            m_expanding.insert(name);
-            const Json& inner = Expand(result);
-            m_expanding.erase(name);
-            return inner;
+        auto expanded = std::make_unique<Json>(Substitute(body, args, nameNode, 1));
+        if (!expanded->is_object())
+            Fail(nameNode, fmt::format("template \"{}\" is not an object", nameNode.get<std::string>()));
+        // The instance's own keys replace the template's. An object finds a key by looking at
+        // each in turn, so the template's keys are indexed once rather than searched per key.
+        Json::object_t& object = expanded->get_ref<Json::object_t&>();
+        object.reserve(object.size() + instance.size());  // keeps the indexed keys in place
+        std::unordered_map<std::string_view, std::size_t> index;
+        for (std::size_t i = 0; i < object.size(); ++i) index.emplace(object.begin()[i].first, i);
+        std::vector<std::pair<const Json*, Json*>> placed;
+        for (const auto& [key, value] : instance.items()) {
+            if (key == "template" || key == "args") continue;
+            ChargeCopy(value, 2, nameNode);
+            Json* slot = nullptr;
+            if (auto at = index.find(key); at != index.end()) {
+                slot = &object.begin()[at->second].second;
+                *slot = value;
+            } else {
+                slot = &object.emplace_back(key, value).second;
+            }
+            placed.emplace_back(&value, slot);
         }
-        return result;
+        m_out.positions.Mirror(body, *expanded);
+        for (const auto& [from, to] : placed) m_out.positions.Mirror(*from, *to);
+        m_out.documents.push_back(std::move(expanded));
+        return *m_out.documents.back();
     }
 
-    Json Substitute(const Json& node, const Json* args, const Json& site) {
+    // `depth` is where the copy of `node` sits in the expanded object, which starts at 1.
+    Json Substitute(const Json& node, const Json* args, const Json& site, int depth) {
         if (node.is_string()) {
-            std::string s = node.get<std::string>();
-            if (s.find("${") == std::string::npos) return node;
+            const std::string& s = node.get_ref<const std::string&>();
+            if (s.find("${") == std::string::npos) {
+                ChargeCopy(node, depth, site);
+                return node;
+            }
+            ChargeValues(1, site);
             std::string out;
+            auto append = [&](const std::string& piece) {
+                ChargeChars(piece.size(), site);
+                out += piece;
+            };
             std::size_t i = 0;
             while (i < s.size()) {
                 std::size_t open = s.find("${", i);
                 if (open == std::string::npos) {
-                    out += s.substr(i);
+                    append(s.substr(i));
                     break;
                 }
                 std::size_t close = s.find('}', open);
@@ -335,29 +383,79 @@ private:
                 if (!args || !args->contains(key))
                     Fail(site, fmt::format("template argument \"{}\" is not given", key));
                 const Json& arg = (*args)[key];
-                if (open == 0 && close == s.size() - 1) return arg;  // "${n}" takes the argument's own type
-                out += s.substr(i, open - i) + (arg.is_string() ? arg.get<std::string>() : arg.dump());
+                if (open == 0 && close == s.size() - 1) {  // "${n}" takes the argument's own type
+                    ChargeCopy(arg, depth, site);
+                    return arg;
+                }
+                append(s.substr(i, open - i));
+                append(arg.is_string() ? arg.get<std::string>() : arg.dump());
                 i = close + 1;
             }
             return Json(out);
         }
+        if (node.is_structured()) CheckDepth(depth, site);
+        ChargeValues(1, site);
         if (node.is_object()) {
+            // The keys are already unique: appended, not looked up one by one.
             Json out = Json::object();
-            for (const auto& [k, v] : node.items()) out[k] = Substitute(v, args, site);
+            Json::object_t& object = out.get_ref<Json::object_t&>();
+            object.reserve(node.size());
+            for (const auto& [k, v] : node.items()) {
+                ChargeChars(k.size(), site);
+                object.emplace_back(k, Substitute(v, args, site, depth + 1));
+            }
             return out;
         }
         if (node.is_array()) {
             Json out = Json::array();
-            for (const Json& v : node) out.push_back(Substitute(v, args, site));
+            for (const Json& v : node) out.push_back(Substitute(v, args, site, depth + 1));
             return out;
         }
         return node;
+    }
+
+    // Template copies are metered as they are made: the limits must stop a copy that would
+    // not fit in memory before it is complete.
+    void ChargeValues(std::size_t n, const Json& site) {
+        m_copiedValues += n;
+        if (m_copiedValues > kMaxTemplateValues)
+            Fail(site,
+                 fmt::format("the templates copy more than {} values (templates that multiply?)", kMaxTemplateValues));
+    }
+    void ChargeChars(std::size_t n, const Json& site) {
+        m_copiedChars += n;
+        if (m_copiedChars > kMaxTemplateChars)
+            Fail(site, fmt::format("the templates' strings grow past {} characters (arguments that multiply?)",
+                                   kMaxTemplateChars));
+    }
+    // An argument pasted into a template sits deeper than it did, and may be pasted deeper
+    // again by the next template: the copy keeps within the nesting a file may have.
+    void CheckDepth(int depth, const Json& site) const {
+        if (depth > kMaxJsonDepth)
+            Fail(site, fmt::format("template arguments nest deeper than {} levels", kMaxJsonDepth));
+    }
+    // For a whole copy of `value` placed at `depth`.
+    void ChargeCopy(const Json& value, int depth, const Json& site) {
+        ChargeValues(1, site);
+        if (value.is_string()) {
+            ChargeChars(value.get_ref<const std::string&>().size(), site);
+        } else if (value.is_object()) {
+            CheckDepth(depth, site);
+            for (const auto& [k, v] : value.items()) {
+                ChargeChars(k.size(), site);
+                ChargeCopy(v, depth + 1, site);
+            }
+        } else if (value.is_array()) {
+            CheckDepth(depth, site);
+            for (const Json& v : value) ChargeCopy(v, depth + 1, site);
+        }
     }
 
     void BuildObject(const Json& spec, GameObject* parent, const std::string& context) {
         if (++m_objectCount > kMaxSceneObjects)
             Fail(spec, fmt::format("the scene grows past {} objects (templates or includes that multiply?)",
                                    kMaxSceneObjects));
+        CheckNesting(spec);
         auto made = std::make_unique<GameObject>();
         GameObject& obj = parent ? parent->AddChildUnattached(std::move(made)) : m_out.scene->AddRoot(std::move(made));
         const std::string saved = m_context;
@@ -375,8 +473,19 @@ private:
             if (!c->is_array()) Fail(*c, fmt::format("object {}: \"components\" is an array", obj.Path()));
             for (const Json& comp : *c) BuildComponent(comp, obj);
         }
-        if (auto ch = spec.find("children"); ch != spec.end()) BuildList(*ch, &obj, context);
+        if (auto ch = spec.find("children"); ch != spec.end()) {
+            ++m_nesting;
+            BuildList(*ch, &obj, context);
+            --m_nesting;
+        }
         m_context = saved;
+    }
+
+    // A file's own nesting is bounded, but templates and includes inside children stack up
+    // without end, and building them goes deeper down the stack at every level.
+    void CheckNesting(const Json& node) const {
+        if (m_nesting >= kMaxSceneNesting)
+            Fail(node, fmt::format("the scene nests children and includes deeper than {} levels", kMaxSceneNesting));
     }
 
     void ApplyObjectKey(GameObject& obj, const std::string& key, const Json& v) {
@@ -456,11 +565,13 @@ private:
     BuiltScene& m_out;
     const SceneBuildOptions& m_options;
     std::map<std::string, const Json*> m_templates;
-    std::set<std::string> m_expanding;
     std::map<fs::path, const Json*> m_parsed;
     std::map<std::pair<fs::path, std::string>, ResolvedInclude> m_includes;
     std::vector<std::string> m_building;  // the templates whose objects are being built, outermost first
     std::size_t m_objectCount = 0;
+    std::size_t m_includeCount = 0;
+    int m_nesting = 0;                                  // levels of children and includes around the entry being built
+    std::size_t m_copiedValues = 0, m_copiedChars = 0;  // by template instances, for the limits
     std::vector<fs::path> m_files;
     std::vector<fs::path> m_openFiles;  // the same, resolved, for the include-cycle check
     fs::path m_root;                    // the scenes folder, resolved
@@ -654,11 +765,8 @@ BuiltScene BuildSceneFromFile(const fs::path& file, std::string sceneName, int b
     const std::string label = fs::relative(file, root, ec).generic_string();
     return Build(
         [&](Loader& loader) {
-            std::ifstream in(file, std::ios::binary);
-            if (!in) throw LoadError(fmt::format("{}: cannot read the file", label.empty() ? file.string() : label));
-            std::stringstream ss;
-            ss << in.rdbuf();
-            loader.LoadTopLevel(ss.str(), label.empty() ? file.string() : label, file);
+            const std::string shown = label.empty() ? file.string() : label;
+            loader.LoadTopLevel(ReadSceneFile(file, shown), shown, file);
         },
         std::move(sceneName), buildIndex, options);
 }

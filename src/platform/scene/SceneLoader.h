@@ -36,7 +36,14 @@ class World;
 // What one scene may hold: a scene that templates or includes multiply without end is refused
 // long before it eats the memory, and so is an outsize file.
 constexpr std::size_t kMaxSceneObjects = 50000;
+constexpr std::size_t kMaxSceneIncludes = 4 * kMaxSceneObjects;  // a file may be included for one object
+constexpr int kMaxSceneNesting = 100;                            // levels of children and includes, together
 constexpr std::uintmax_t kMaxSceneFileBytes = 16u << 20;
+// What the template instances of one scene may copy, all together: a few objects that hold two
+// of the next, or arguments pasted many times over into the next template's arguments, would
+// otherwise grow past any memory while the object count stays small.
+constexpr std::size_t kMaxTemplateValues = 1'000'000;
+constexpr std::size_t kMaxTemplateChars = 64u << 20;
 
 class BuiltScene {
 public:

@@ -16,8 +16,60 @@ namespace fs = std::filesystem;
 struct BadScene {
     const char* name;
     const char* json;
-    const char* message;  // a part of the error
+    const char* message;         // a part of the error
+    std::string (*make)() = {};  // for a scene too large to spell out, instead of json
 };
+
+// Each template holds two of the next: 2^24 objects.
+std::string DoublingTemplates() {
+    std::string t = "{\"templates\": {";
+    for (int i = 0; i < 24; ++i)
+        t += "\"T" + std::to_string(i) + "\": {\"name\": \"n\", \"children\": [{\"template\": \"T" +
+             std::to_string(i + 1) + "\"}, {\"template\": \"T" + std::to_string(i + 1) + "\"}]}, ";
+    return t + "\"T24\": {\"name\": \"leaf\"}}, \"objects\": [{\"template\": \"T0\"}]}";
+}
+
+// Templates T0..T{count}: T{i} is `link` with ${next} naming T{i+1}; T{count} is `last`.
+std::string TemplateChain(int count, const std::string& link, const std::string& last,
+                          const std::string& instance = "{\"template\": \"T0\"}") {
+    std::string t = "{\"templates\": {";
+    for (int i = 0; i < count; ++i) {
+        std::string body = link;
+        for (std::size_t at; (at = body.find("${next}")) != std::string::npos;)
+            body.replace(at, 7, "T" + std::to_string(i + 1));
+        t += "\"T" + std::to_string(i) + "\": " + body + ", ";
+    }
+    return t + "\"T" + std::to_string(count) + "\": " + last + "}, \"objects\": [" + instance + "]}";
+}
+
+// Only 4096 objects, but each copies a component with a thousand numbers.
+std::string DoublingTemplatesWithLargeBodies() {
+    std::string numbers = "0";
+    for (int i = 1; i < 1000; ++i) numbers += ", " + std::to_string(i);
+    return TemplateChain(12, R"({"name": "n", "children": [{"template": "${next}"}, {"template": "${next}"}]})",
+                         R"({"name": "leaf", "components": [{"type": "Recorder", "numbers": [)" + numbers + "]}]}");
+}
+
+// Each template pastes its argument sixteen times into the next one's: 16^8 copies of "abcd".
+std::string MultiplyingArguments() {
+    return TemplateChain(
+        8,
+        R"({"template": "${next}", "args": {"x": "${x}${x}${x}${x}${x}${x}${x}${x}${x}${x}${x}${x}${x}${x}${x}${x}"}})",
+        R"({"name": "${x}"})", R"({"template": "T0", "args": {"x": "abcd"}})");
+}
+
+// Each template wraps its argument sixty arrays deeper before handing it on.
+std::string DeepeningArguments() {
+    const std::string wrapped = std::string(60, '[') + "\"${v}\"" + std::string(60, ']');
+    return TemplateChain(6, R"({"template": "${next}", "args": {"v": )" + wrapped + "}}",
+                         R"({"name": "n", "components": [{"type": "Recorder", "numbers": "${v}"}]})",
+                         R"({"template": "T0", "args": {"v": 1}})");
+}
+
+// Twenty thousand templates, each a child of the one before: far deeper than the stack goes.
+std::string TemplatesNestedInChildren() {
+    return TemplateChain(20000, R"({"name": "n", "children": [{"template": "${next}"}]})", R"({"name": "leaf"})");
+}
 
 const BadScene kBadScenes[] = {
     {"bad JSON", "{\"objects\": [ {\"name\": \"A\" ", "test.json:1:"},
@@ -68,9 +120,30 @@ const BadScene kBadScenes[] = {
      "{\"templates\": {\"A\": {\"name\": \"a\", \"children\": [{\"template\": \"B\"}]}, "
      "\"B\": {\"name\": \"b\", \"children\": [{\"template\": \"A\"}]}}, \"objects\": [{\"template\": \"A\"}]}",
      "template \"A\" contains itself: A > B > A"},
-    {"templates that double at every level", nullptr, "the scene grows past 50000 objects"},
+    {"templates that double at every level", nullptr, "the scene grows past 50000 objects", DoublingTemplates},
     {"includes that double at every level", "{\"objects\": [{\"include\": \"d0.json\"}, {\"include\": \"d0.json\"}]}",
      "the scene grows past 50000 objects"},
+    {"includes of files without objects that double at every level",
+     "{\"objects\": [{\"include\": \"e0.json\"}, {\"include\": \"e0.json\"}]}",
+     "the scene includes more than 200000 files"},
+    {"includes nested deeper than the nesting limit", "{\"objects\": [{\"include\": \"n0.json\"}]}",
+     "the scene nests children and includes deeper than 100 levels"},
+    {"templates nested in children deeper than the nesting limit", nullptr,
+     "the scene nests children and includes deeper than 100 levels", TemplatesNestedInChildren},
+    {"templates that double with large bodies", nullptr, "the templates copy more than 1000000 values",
+     DoublingTemplatesWithLargeBodies},
+    {"arguments that multiply at every template", nullptr, "the templates' strings grow past 67108864 characters",
+     MultiplyingArguments},
+    {"arguments that nest deeper at every template", nullptr, "template arguments nest deeper than 200 levels",
+     DeepeningArguments},
+    {"a template that is no object", "{\"templates\": {\"T\": [1, 2]}, \"objects\": [{\"template\": \"T\"}]}",
+     "template \"T\" is not an object"},
+    {"a huge layer number in a layer list",
+     "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Recorder\", \"layers\": [4294967301]}]}]}",
+     "field layers: layers are integers from 0 to 31"},
+    {"a duplicate key far from the first",
+     "{\"objects\": [{\"name\": \"A\", \"tag\": \"t\", \"layer\": 1, \"active\": true, \"name\": \"B\"}]}",
+     "duplicate key \"name\""},
 };
 
 class LoaderErrors : public ::testing::TestWithParam<BadScene> {
@@ -85,14 +158,17 @@ protected:
                 << "{\"objects\": [{\"include\": \"d" << i + 1 << ".json\"}, {\"include\": \"d" << i + 1
                 << ".json\"}]}";
         std::ofstream(dir / "d24.json") << R"({"objects": [{"name": "Leaf"}]})";
-    }
-    // Each template holds two of the next: 2^24 objects.
-    static std::string DoublingTemplates() {
-        std::string t = "{\"templates\": {";
+        // The same, but no file holds an object: 2^24 includes and nothing to count.
         for (int i = 0; i < 24; ++i)
-            t += "\"T" + std::to_string(i) + "\": {\"name\": \"n\", \"children\": [{\"template\": \"T" +
-                 std::to_string(i + 1) + "\"}, {\"template\": \"T" + std::to_string(i + 1) + "\"}]}, ";
-        return t + "\"T24\": {\"name\": \"leaf\"}}, \"objects\": [{\"template\": \"T0\"}]}";
+            std::ofstream(dir / ("e" + std::to_string(i) + ".json"))
+                << "{\"objects\": [{\"include\": \"e" << i + 1 << ".json\"}, {\"include\": \"e" << i + 1
+                << ".json\"}]}";
+        std::ofstream(dir / "e24.json") << R"({"objects": []})";
+        // Each file includes the next, none holding an object.
+        for (int i = 0; i < 150; ++i)
+            std::ofstream(dir / ("n" + std::to_string(i) + ".json"))
+                << "{\"objects\": [{\"include\": \"n" << i + 1 << ".json\"}]}";
+        std::ofstream(dir / "n150.json") << R"({"objects": []})";
     }
     static void TearDownTestSuite() { fs::remove_all(dir); }
     static inline fs::path dir;
@@ -104,7 +180,7 @@ TEST_P(LoaderErrors, GivesAClearMessageAndKeepsTheCurrentScene) {
     GameObject::Create("Current");
     SceneBuildOptions options;
     options.root = dir;
-    const std::string json = GetParam().json ? GetParam().json : DoublingTemplates();
+    const std::string json = GetParam().make ? GetParam().make() : GetParam().json;
     BuiltScene built = BuildSceneFromText(json, "test.json", "Bad", options);
     bool linked = built.ok() && built.Link(world);
     EXPECT_FALSE(linked);
@@ -124,6 +200,32 @@ TEST(Loader, VeryDeepNestingIsRefusedWithoutCrashing) {
     BuiltScene built = BuildSceneFromText(deep, "deep.json", "Deep", {});
     EXPECT_FALSE(built.ok());
     EXPECT_NE(built.error.find("nested deeper than"), std::string::npos) << built.error;
+}
+
+TEST(Loader, AnOutsizeFileIsRefusedWhetherOpenedOrIncluded) {
+    const fs::path dir = fs::temp_directory_path() / ("tb-outsize-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "big.json") << "{}";
+    fs::resize_file(dir / "big.json", kMaxSceneFileBytes + 1);  // sparse: nothing is written
+    std::ofstream(dir / "main.json") << R"({"objects": [{"include": "big.json"}]})";
+    for (const char* opened : {"big.json", "main.json"}) {
+        BuiltScene built = BuildSceneFromFile(dir / opened, "Big", 0, {});
+        EXPECT_FALSE(built.ok()) << opened;
+        EXPECT_NE(built.error.find("big.json: the file is 16777217 bytes, more than the 16777216"), std::string::npos)
+            << opened << ": " << built.error;
+    }
+    fs::remove_all(dir);
+}
+
+// Each template an instance of the next: as long a chain as a file holds, in an object with
+// as many keys.
+TEST(Loader, ALongChainOfTemplatesBuilds) {
+    const std::string chain = TemplateChain(50000, R"({"template": "${next}", "tag": "t"})", R"({"name": "leaf"})");
+    BuiltScene built = BuildSceneFromText(chain, "chain.json", "Chain", {});
+    ASSERT_TRUE(built.ok()) << built.error;
+    ASSERT_EQ(built.scene->roots().size(), 1u);
+    EXPECT_EQ(built.scene->roots()[0]->name(), "leaf");
+    EXPECT_EQ(built.scene->roots()[0]->tag(), "t");
 }
 
 TEST(Loader, TemplatesIncludesAndReferencesBuildTheScene) {

@@ -24,6 +24,7 @@ public:
     Ref<GameObject> other;
     Array<int> numbers;
     SceneEvent onFire;
+    LayerMask layers;
     bool throwOddly = false;  // Update throws something that is no std::exception
 
     static void Reflect(TypeBuilder<Recorder>& t) {
@@ -34,6 +35,7 @@ public:
         t.Field("other", &Recorder::other);
         t.Field("numbers", &Recorder::numbers);
         t.Field("onFire", &Recorder::onFire);
+        t.Field("layers", &Recorder::layers);
         t.Field("throwOddly", &Recorder::throwOddly);
         t.Op("Hit", &Recorder::Hit);
         t.Op("Add", &Recorder::Add);
