@@ -144,15 +144,20 @@ ViewDesc RenderSystem::ViewFor(Camera& camera) {
 
 void RenderSystem::CollectItems() {
     m_items.clear();
+    m_particles.clear();
+    m_particleLayers.clear();
+    // A renderer that draws nothing still gets every upload, so handles and messages are as
+    // with one that draws; the lists, world matrices and all, are left empty.
+    const bool gather = m_renderer.Draws() || !m_screenshots.empty();
     for (MeshRenderer* r : MeshRenderer::all()) {
         EnsureMesh(*r);
         EnsureMaterial(*r);
+        if (!gather) continue;
         MeshRenderer::Gpu& g = r->gpu();
         if (g.mesh == MeshId::None) continue;
         m_items.push_back({{g.mesh, g.material, r->transform().localToWorldMatrix()}, r->gameObject().layer()});
     }
-    m_particles.clear();
-    m_particleLayers.clear();
+    if (!gather) return;
     for (ParticleEmitter* e : ParticleEmitter::all()) {
         e->AppendTo(m_particles);
         m_particleLayers.resize(m_particles.size(), e->gameObject().layer());

@@ -6,7 +6,8 @@
 // builds its list in its own Render step is current whatever order the systems were added:
 // the overlay providers first, then the UI list, which is always on top.
 //
-// Headless runs give it a null renderer: the same passes and callbacks, nothing drawn.
+// Headless runs give it a null renderer: the same passes and callbacks, nothing drawn, and
+// nothing gathered to draw unless a screenshot waits.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>

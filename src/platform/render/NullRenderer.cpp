@@ -42,6 +42,7 @@ public:
     void RenderOverlay(const UiList&) override {}
     void EndFrame() override {}
     const FrameStats& Stats() const override { return m_stats; }
+    bool Draws() const override { return false; }
 
     glm::vec2 MeasureText(const std::string& text, float pixelSize, FontStyle) override {
         // A fair guess for DejaVu Sans: about 0.6 em per character, lines 1.17 em tall.

@@ -64,6 +64,8 @@ public:
     virtual void RenderOverlay(const UiList& ui) = 0;
     virtual void EndFrame() = 0;
     virtual const FrameStats& Stats() const = 0;
+    // False for a renderer that draws nothing: callers may skip gathering what it would draw.
+    virtual bool Draws() const { return true; }
 
     // Size in pixels of one line of text as RenderOverlay would draw it.
     virtual glm::vec2 MeasureText(const std::string& text, float pixelSize, FontStyle style) = 0;

@@ -111,6 +111,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     if (worldPositionStays) m_transform.SetPositionAndRotation(pos, rot);
 
     if (!m_scene) return;
+    if (World* world = World::TryCurrent()) world->Reparented();
     const bool now = activeInHierarchy();
     if (was != now) {
         if (now)

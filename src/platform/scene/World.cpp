@@ -92,6 +92,7 @@ void World::QueueSceneSwitch(std::unique_ptr<Scene> next) {
 void World::SwitchScene(std::unique_ptr<Scene> next) {
     UnloadScene(*m_active);
     m_active = std::move(next);
+    m_live.Moved();
     std::vector<Component*> waking;
     // Attach every root first and wake them together, so every Awake runs before any Start.
     std::vector<GameObject*> roots;
@@ -137,6 +138,7 @@ void World::MakePersistent(GameObject& object) {
     std::unique_ptr<GameObject> taken = root->scene()->TakeRoot(*root);
     if (!taken) return;
     GameObject& moved = m_persistent->AddRoot(std::move(taken));
+    m_live.Moved();
     std::vector<GameObject*> stack{&moved};
     while (!stack.empty()) {
         GameObject* o = stack.back();
@@ -152,11 +154,28 @@ GameObject* World::Find(std::string_view path) const {
 }
 
 std::vector<Component*> World::FindAll(const TypeInfo& type) const {
-    std::vector<Component*> all, out;
+    std::vector<Component*> out;
+    if (const std::vector<Component*>* kept = m_live.Find(type, *m_active, *m_persistent)) {
+        // Listed until its OnDisable ran: skip one mid-deactivation, queued to go, or in a scene
+        // the world does not run.
+        for (Component* c : *kept) {
+            const Scene* scene = c->m_object->m_scene;
+            if (c->m_destroyQueued || !c->m_object->activeInHierarchy()) continue;
+            if (scene == m_active.get() || scene == m_persistent.get()) out.push_back(c);
+        }
+        return out;
+    }
+    // Inactive subtrees too: one still mid-deactivation is live until its OnDisable, and must be
+    // listed should its object come back before that.
+    std::vector<Component*> all, live;
     for (const Scene* scene : {m_active.get(), m_persistent.get()})
-        for (const auto& root : scene->roots()) CollectTree(*root, true, all);
-    for (Component* c : all)
-        if (c->isActiveAndEnabled() && !c->m_destroyQueued && type.isInstance(c)) out.push_back(c);
+        for (const auto& root : scene->roots()) CollectTree(*root, false, all);
+    for (Component* c : all) {
+        if (!c->isActiveAndEnabled() || !type.isInstance(c)) continue;
+        live.push_back(c);
+        if (!c->m_destroyQueued && c->m_object->activeInHierarchy()) out.push_back(c);
+    }
+    m_live.Track(type, std::move(live));
     return out;
 }
 
@@ -209,6 +228,7 @@ void World::Wake(std::vector<Component*>& components) {
 
 void World::BecameLive(Component& c) {
     c.m_onEnableCalled = true;
+    m_live.Joined(c);
     Guard(c, "OnEnable", [&] { c.OnEnable(); });
     if (!c.m_onEnableCalled) return;  // OnEnable disabled it again
     if (!c.m_started) {
@@ -231,6 +251,7 @@ void World::Unlist(Component& c) {
 
 void World::BecameDead(Component& c) {
     c.m_onEnableCalled = false;
+    m_live.Left(c);
     Unlist(c);
     Guard(c, "OnDisable", [&] { c.OnDisable(); });
 }

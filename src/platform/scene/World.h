@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "platform/scene/Coroutine.h"
+#include "platform/scene/LiveRegistry.h"
 #include "platform/scene/PhaseList.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Scene.h"
@@ -86,7 +87,8 @@ public:
 
     // Object by path: the active scene first, then the persistent one.
     GameObject* Find(std::string_view path) const;
-    // Live (active and enabled) components of a type, active scene first, in scene order.
+    // Live (active and enabled) components of a type, active scene first, in scene order. The
+    // first question about a type walks the world; later ones read the type's kept list.
     std::vector<Component*> FindAll(const TypeInfo& type) const;
     // The type's static instance where it has one, else its first live component.
     Component* LiveComponent(const TypeInfo& type) const;
@@ -120,6 +122,7 @@ public:
     void Invoke(Component& target, std::string_view operation, double delay);
     void CancelInvokes(Component& target);
     void MakePersistent(GameObject& object);
+    void Reparented() { m_live.Moved(); }
 
     // Counts, for tests and benchmarks.
     std::size_t runningCoroutines() const;
@@ -160,6 +163,7 @@ private:
     std::unique_ptr<Scene> m_pendingScene;
     std::vector<EngineSystem*> m_systems;
     PhaseList m_fixed, m_update, m_late;
+    mutable LiveRegistry m_live;  // filled by the first FindAll of each type
     std::vector<Ref<Component>> m_pendingStarts;
     std::vector<Running> m_coroutines;
     std::vector<Running*> m_resumingStack;

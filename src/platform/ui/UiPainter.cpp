@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/ui/Text.h"
+#include "platform/ui/TextLayoutCache.h"
 #include "platform/ui/UiImage.h"
 
 namespace tb {
@@ -100,6 +101,14 @@ std::vector<std::string> UiPainter::Lines(const std::string& text, float size, F
 }
 
 TextBlock UiPainter::LayoutText(const UiRect& r, const Text& text, float ppu) const {
+    if (!m_cache) return BuildText(r, text, ppu);
+    TextLayoutKey key{text.text, text.fontSize, text.minFontSize, ppu,         r.width,
+                      r.height,  text.bold,     text.wrap,        text.bestFit};
+    if (const TextBlock* kept = m_cache->Find(key)) return *kept;
+    return m_cache->Put(std::move(key), BuildText(r, text, ppu));
+}
+
+TextBlock UiPainter::BuildText(const UiRect& r, const Text& text, float ppu) const {
     const FontStyle style = text.bold ? FontStyle::Bold : FontStyle::Regular;
     TextBlock b;
     b.pixelSize = std::max(1.0f, text.fontSize * ppu);

@@ -10,6 +10,7 @@
 
 namespace tb {
 
+class TextLayoutCache;
 class UiImage;
 class Text;
 
@@ -27,7 +28,9 @@ struct TextBlock {
 
 class UiPainter {
 public:
-    UiPainter(UiList& list, const TextMeasure& measure) : m_list(list), m_measure(measure) {}
+    // With a cache, labels whose layout inputs did not change since last frame are not measured.
+    UiPainter(UiList& list, const TextMeasure& measure, TextLayoutCache* cache = nullptr)
+        : m_list(list), m_measure(measure), m_cache(cache) {}
 
     void Rect(const UiRect& r, const Color& c, TextureId texture = TextureId::None,
               const UiRect& uv = {0.0f, 0.0f, 1.0f, 1.0f});
@@ -46,10 +49,12 @@ public:
     TextBlock LayoutText(const UiRect& r, const Text& text, float pixelsPerUnit) const;
 
 private:
+    TextBlock BuildText(const UiRect& r, const Text& text, float pixelsPerUnit) const;
     std::vector<std::string> Lines(const std::string& text, float pixelSize, FontStyle style, float maxWidth,
                                    bool wrap) const;
     UiList& m_list;
     const TextMeasure& m_measure;
+    TextLayoutCache* m_cache;
 };
 
 }  // namespace tb

@@ -45,6 +45,7 @@ void UiSystem::SetScreenSize(glm::ivec2 size) {
 
 void UiSystem::SetTextMeasure(TextMeasure measure) {
     m_measure = measure ? std::move(measure) : EstimateText;
+    m_textLayouts.Clear();
 }
 
 const UiLayout& UiSystem::Layout() {

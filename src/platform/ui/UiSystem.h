@@ -22,6 +22,7 @@
 
 #include "platform/render/UiList.h"
 #include "platform/scene/World.h"
+#include "platform/ui/TextLayoutCache.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiPainter.h"
 #include "platform/ui/UiTypes.h"
@@ -95,6 +96,7 @@ private:
     glm::ivec2 m_screen{1280, 720};
     TextMeasure m_measure;
     UiLayout m_layout;
+    TextLayoutCache m_textLayouts;
     UiList m_list;
     std::map<int, Pointer> m_pointers;
     std::vector<ScreenCover*> m_covers;

@@ -17,7 +17,7 @@ T* Enabled(const GameObject& o) {
 
 void UiSystem::Paint() {
     m_list.Clear();
-    UiPainter painter(m_list, m_measure);
+    UiPainter painter(m_list, m_measure, &m_textLayouts);
     for (const UiNode& node : m_layout.nodes()) {
         const GameObject& o = *node.object;
         const Color tint = node.widget ? node.widget->Tint() : Color(1.0f);
@@ -29,6 +29,7 @@ void UiSystem::Paint() {
         if (node.widget) node.widget->Paint(painter, node.rect, node.pixelsPerUnit);
     }
     for (ScreenCover* cover : m_covers) cover->Paint(painter, glm::vec2(m_screen));
+    m_textLayouts.EndFrame();
 }
 
 }  // namespace tb
