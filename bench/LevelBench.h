@@ -39,7 +39,8 @@ inline double Percentile(std::vector<double> v, double p) {
     return v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1))];
 }
 
-// The systems App creates for a headless run, in its order.
+// The systems App creates for a headless run, in its order; with `window`, the app's 1280x720
+// GL window and renderer instead of the null one, keeping what it keeps in `dataDir`.
 struct HeadlessGame {
     std::unique_ptr<PrefStore> prefs = PrefStore::InMemory();
     std::unique_ptr<SimulatedAdNetwork> ads;
@@ -50,9 +51,11 @@ struct HeadlessGame {
     std::unique_ptr<InputSystem> input;
     std::unique_ptr<PhysicsSystem> physics;
     std::unique_ptr<UiSystem> ui;
-    AppGraphics graphics;  // the null renderer, with the app's terrain and line-cast hooks
+    AppGraphics graphics;  // the null (or GL) renderer, with the app's terrain and line-cast hooks
+    bool opened = false;   // false: no renderer (said on standard error)
 
-    HeadlessGame() {
+    explicit HeadlessGame(bool window = false,
+                          const std::filesystem::path& dataDir = std::filesystem::temp_directory_path()) {
         Log::SetEcho(false);
         Time::Reset();
         Prefs::Use(prefs.get());
@@ -68,15 +71,20 @@ struct HeadlessGame {
         physics = std::make_unique<PhysicsSystem>(world);
         ui = std::make_unique<UiSystem>(world);
         AppOptions options;
-        options.headless = true;
+        options.headless = !window;
+        options.script = "bench";  // as a scripted run: never waits for the display
         std::string error;
-        if (!graphics.Open(world, options, std::filesystem::temp_directory_path(), error)) return;
+        if (!graphics.Open(world, options, dataDir, error)) {
+            std::fprintf(stderr, "no game to measure: %s\n", error.c_str());
+            return;
+        }
         RenderSystem& render = graphics.renderSystem();
         render.SetUiOverlay(&ui->LastFrame());
         ui->SetScreenSize(render.surfaceSize());
         ui->SetTextMeasure([this](const std::string& text, float px, FontStyle style) {
             return graphics.renderer().MeasureText(text, px, style);
         });
+        opened = true;
     }
     ~HeadlessGame() {
         for (const auto& root : world.activeScene().roots()) GameObject::Destroy(*root);

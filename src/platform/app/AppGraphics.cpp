@@ -56,7 +56,9 @@ bool AppGraphics::Open(World& world, const AppOptions& options, fs::path dataDir
         w.vsync = options.script.empty();
         m_window = Window::Open(w, error);
         if (!m_window) return false;
-        m_renderer = CreateGlRenderer(*m_window, {}, error);
+        RendererOptions renderer;
+        renderer.textureCache = m_dataDir / "cache";
+        m_renderer = CreateGlRenderer(*m_window, renderer, error);
         if (!m_renderer) return false;
     }
     m_system = std::make_unique<RenderSystem>(world, *m_renderer);

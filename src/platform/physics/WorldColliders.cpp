@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "platform/log/Log.h"
+#include "platform/physics/detail/EdgeInfo.h"
 #include "platform/physics/detail/WorldImpl.h"
 
 namespace tb {
@@ -53,12 +54,9 @@ std::string BuildHeightfield(ColliderRec& rec, const HeightfieldShape& hf) {
     if (!Positive(hf.spacing.x) || !Positive(hf.spacing.y) || !(hf.maxHeight >= hf.minHeight)) {
         return "a heightfield needs positive spacing and maxHeight >= minHeight";
     }
-    // Edges split (x, z)-(x+1, z+1), matching our terrain mesh.
-    auto shape = std::make_unique<btHeightfieldTerrainShape>(hf.width, hf.depth, hf.heights, hf.minHeight, hf.maxHeight,
-                                                             1, true);
-    shape->setLocalScaling(btVector3(hf.spacing.x, 1.0f, hf.spacing.y));
-    rec.edgeInfo = std::make_unique<btTriangleInfoMap>();
-    btGenerateInternalEdgeInfo(shape.get(), rec.edgeInfo.get());
+    auto shape = MakeHeightfieldShape(hf);
+    rec.edgeInfo = HeightfieldEdgeInfo(hf);
+    shape->setTriangleInfoMap(rec.edgeInfo.get());
     // Bullet centres the shape on its bounds; our sample (0, 0) sits at the local origin.
     rec.shapeOffset.setOrigin(btVector3(0.5f * static_cast<float>(hf.width - 1) * hf.spacing.x,
                                         0.5f * (hf.minHeight + hf.maxHeight),

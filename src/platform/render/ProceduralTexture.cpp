@@ -9,6 +9,9 @@
 #include <glm/gtc/noise.hpp>
 #include <glm/vec3.hpp>
 
+#include "platform/jobs/ParallelFor.h"
+#include "platform/render/TextureCache.h"
+
 namespace tb {
 namespace {
 
@@ -71,33 +74,39 @@ glm::vec3 Shade(TextureKind kind, glm::vec2 uv) {
 
 }  // namespace
 
+glm::u8vec4 TexturePixel(TextureKind kind, int size, int x, int y) {
+    if (kind == TextureKind::None) return {255, 255, 255, 255};
+    size = std::clamp(size, 4, 2048);
+    glm::vec2 uv{(static_cast<float>(x) + 0.5f) / size, (static_cast<float>(y) + 0.5f) / size};
+    glm::vec3 c = glm::clamp(Shade(kind, uv), 0.0f, 1.0f) * 255.0f + 0.5f;
+    return {static_cast<std::uint8_t>(c.r), static_cast<std::uint8_t>(c.g), static_cast<std::uint8_t>(c.b), 255};
+}
+
 Image MakeTexture(TextureKind kind, int size) {
     if (kind == TextureKind::None) {
         Image white(1, 1);
-        white.Set(0, 0, {255, 255, 255, 255});
+        white.Set(0, 0, TexturePixel(kind, 1, 0, 0));
         return white;
     }
     size = std::clamp(size, 4, 2048);
     Image image(size, size);
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            glm::vec2 uv{(static_cast<float>(x) + 0.5f) / size, (static_cast<float>(y) + 0.5f) / size};
-            glm::vec3 c = glm::clamp(Shade(kind, uv), 0.0f, 1.0f) * 255.0f + 0.5f;
-            image.Set(
-                x, y,
-                {static_cast<std::uint8_t>(c.r), static_cast<std::uint8_t>(c.g), static_cast<std::uint8_t>(c.b), 255});
+    // Every pixel stands alone, so bands of rows are made side by side.
+    const int bands = WorkerCount();
+    ParallelFor(bands, [&](int b) {
+        for (int y = b * size / bands; y < (b + 1) * size / bands; ++y) {
+            for (int x = 0; x < size; ++x) image.Set(x, y, TexturePixel(kind, size, x, y));
         }
-    }
+    });
     return image;
 }
 
-const Image& SharedTexture(TextureKind kind, int size) {
+const Image& SharedTexture(TextureKind kind, int size, const std::filesystem::path& diskCache) {
     static std::mutex mutex;
     static std::map<std::pair<TextureKind, int>, Image> made;
     std::lock_guard lock(mutex);
     auto [it, fresh] = made.try_emplace({kind, size});
     if (fresh) {
-        it->second = MakeTexture(kind, size);
+        it->second = LoadOrMakeTexture(kind, size, diskCache);
     }
     return it->second;
 }

@@ -1,6 +1,10 @@
 #pragma once
 // Tileable pattern textures made from noise and arithmetic (no image files). Each kind has its
 // own natural colours; a material's base colour tints them (white keeps them as they are).
+#include <filesystem>
+
+#include <glm/vec4.hpp>
+
 #include "platform/render/Image.h"
 #include "platform/render/Material.h"
 
@@ -10,8 +14,12 @@ namespace tb {
 // same pixels. TextureKind::None gives a single white pixel. Sizes are clamped to 4..2048.
 Image MakeTexture(TextureKind kind, int size = 256);
 
+// One pixel of MakeTexture(kind, size), made alone.
+glm::u8vec4 TexturePixel(TextureKind kind, int size, int x, int y);
+
 // The same picture, made once per process and shared (noise is slow to compute, and every
-// renderer of a run asks for the same few).
-const Image& SharedTexture(TextureKind kind, int size);
+// renderer of a run asks for the same few); with a `diskCache` folder, also kept there for the
+// next run (see TextureCache.h).
+const Image& SharedTexture(TextureKind kind, int size, const std::filesystem::path& diskCache = {});
 
 }  // namespace tb

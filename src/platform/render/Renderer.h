@@ -6,6 +6,7 @@
 //
 // Handles that were never made or are already destroyed are ignored: a draw item naming one
 // is skipped and counted in FrameStats, never a crash.
+#include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
@@ -26,6 +27,8 @@ class Window;
 struct RendererOptions {
     int shadowMapSize = 2048;
     int textureSize = 256;  // procedural textures
+    // Where procedural textures are kept between runs; empty keeps them in memory only.
+    std::filesystem::path textureCache;
     // Font files; empty picks DejaVu Sans from the engine's font folder or the system's.
     std::string regularFont;
     std::string boldFont;

@@ -16,10 +16,30 @@ std::string SourcePos::ToString() const {
     return fmt::format("{}:{}:{}", file, line, column);
 }
 
+std::uint32_t PositionTable::FileIndex(const std::string& file) {
+    // Values arrive file by file, so the last one named is nearly always the one.
+    for (std::size_t i = m_files.size(); i-- > 0;) {
+        if (m_files[i] == file) return static_cast<std::uint32_t>(i);
+    }
+    m_files.push_back(file);
+    return static_cast<std::uint32_t>(m_files.size() - 1);
+}
+
+void PositionTable::Set(const Json* node, const SourcePos& pos) {
+    m_positions[node] = Entry{FileIndex(pos.file), pos.line, pos.column};
+}
+
+void PositionTable::Reserve(std::size_t more) {
+    const std::size_t want = m_positions.size() + more;
+    const auto room =
+        static_cast<std::size_t>(static_cast<float>(m_positions.bucket_count()) * m_positions.max_load_factor());
+    if (want > room) m_positions.reserve(std::max(want, 2 * m_positions.size()));
+}
+
 std::optional<SourcePos> PositionTable::Find(const Json* node) const {
     auto it = m_positions.find(node);
     if (it == m_positions.end()) return std::nullopt;
-    return it->second;
+    return SourcePos{m_files[it->second.file], it->second.line, it->second.column};
 }
 
 void PositionTable::Mirror(const Json& from, const Json& to) {
@@ -106,18 +126,25 @@ public:
         return false;
     }
 
+    struct LineColumn {
+        int line, column;
+    };
     std::unique_ptr<Json> root;
-    std::vector<SourcePos> order;  // the position of each value, in document order
+    std::vector<LineColumn> order;  // the position of each value in the file, in document order
     std::string m_error;
 
     // Values arrive in document order, so the line count carries on from the last one asked
     // for; counting from the start each time made a large file's parse quadratic.
-    SourcePos PosAt(std::size_t offset) const {
+    LineColumn LineAt(std::size_t offset) const {
         offset = std::min(offset, m_text.size());
         if (offset < m_scanned) m_scanned = 0, m_line = 1, m_lineStart = 0;
         for (; m_scanned < offset; ++m_scanned)
             if (m_text[m_scanned] == '\n') ++m_line, m_lineStart = m_scanned + 1;
-        return {m_file, m_line, static_cast<int>(offset - m_lineStart) + 1};
+        return {m_line, static_cast<int>(offset - m_lineStart) + 1};
+    }
+    SourcePos PosAt(std::size_t offset) const {
+        const LineColumn at = LineAt(offset);
+        return {m_file, at.line, at.column};
     }
 
 private:
@@ -129,7 +156,7 @@ private:
         return false;
     }
     Json* Insert(Json value) {
-        order.push_back(PosAt(*m_consumed));
+        order.push_back(LineAt(*m_consumed));
         if (m_stack.empty()) {
             root = std::make_unique<Json>(std::move(value));
             return root.get();
@@ -167,11 +194,17 @@ private:
     std::string m_key;
 };
 
-void AssignPositions(const Json& node, const std::vector<SourcePos>& order, std::size_t& next, PositionTable& table) {
-    if (next < order.size()) table.Set(&node, order[next]);
+// `pos` carries the file's name from value to value.
+void AssignPositions(const Json& node, const std::vector<Builder::LineColumn>& order, std::size_t& next, SourcePos& pos,
+                     PositionTable& table) {
+    if (next < order.size()) {
+        pos.line = order[next].line;
+        pos.column = order[next].column;
+        table.Set(&node, pos);
+    }
     ++next;
     if (node.is_object() || node.is_array())
-        for (const Json& child : node) AssignPositions(child, order, next, table);
+        for (const Json& child : node) AssignPositions(child, order, next, pos, table);
 }
 
 }  // namespace
@@ -192,7 +225,9 @@ std::unique_ptr<Json> ParseJsonWithPositions(const std::string& text, const std:
         return nullptr;
     }
     std::size_t next = 0;
-    AssignPositions(*builder.root, builder.order, next, table);
+    SourcePos pos{file};
+    table.Reserve(builder.order.size());
+    AssignPositions(*builder.root, builder.order, next, pos, table);
     return std::move(builder.root);
 }
 

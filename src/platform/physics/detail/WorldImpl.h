@@ -26,7 +26,8 @@ struct ColliderRec {
     btTransform shapeOffset = btTransform::getIdentity();  // a heightfield's re-centring
     // Mesh storage that Bullet's mesh shape points into.
     std::unique_ptr<btTriangleIndexVertexArray> meshArray;
-    std::unique_ptr<btTriangleInfoMap> edgeInfo;
+    // A heightfield's is shared with every collider of the same field (see EdgeInfo.h).
+    std::shared_ptr<btTriangleInfoMap> edgeInfo;
     std::vector<float> meshVertices;
     std::vector<int> meshIndices;
     // Its own object: static colliders and triggers. Colliders of moving bodies are children

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/jobs/ParallelFor.h"
 #include "platform/log/Log.h"
 #include "platform/physics/scene/Perlin.h"
 
@@ -16,6 +17,7 @@ struct Feature {
     const TerrainFeature* values;
     glm::vec2 centre;
     float cosYaw, sinYaw, height;
+    bool ramp;  // asked at every sample: the kind's name is compared once
 };
 
 float Smooth(float t) {
@@ -33,7 +35,7 @@ std::pair<float, float> FeatureHeight(const Feature& f, float x, float z) {
     const float blend = std::max(f.values->blend, 0.0f);
     const float weight = out <= 0.0f ? 1.0f : out >= blend ? 0.0f : Smooth(1.0f - out / blend);
     float h = f.height;
-    if (f.values->kind == "ramp") h += f.values->rise * std::clamp((v + hl) / (2.0f * hl), 0.0f, 1.0f);
+    if (f.ramp) h += f.values->rise * std::clamp((v + hl) / (2.0f * hl), 0.0f, 1.0f);
     return {h, weight};
 }
 
@@ -122,7 +124,7 @@ void Terrain::Generate() {
         const glm::vec3 p = child->transform().localPosition();
         const glm::vec3 fwd = child->transform().localRotation() * glm::vec3(0, 0, 1);
         const float yaw = std::atan2(fwd.x, fwd.z);
-        features.push_back(Feature{f, {p.x, p.z}, std::cos(yaw), std::sin(yaw), p.y});
+        features.push_back(Feature{f, {p.x, p.z}, std::cos(yaw), std::sin(yaw), p.y, f->kind == "ramp"});
     }
     if (!m_error.empty()) {
         Log::Write(m_error);
@@ -130,17 +132,21 @@ void Terrain::Generate() {
     }
     const glm::vec2 step = spacing();
     m_heights.resize(static_cast<std::size_t>(resolution) * static_cast<std::size_t>(resolution));
-    for (int z = 0; z < resolution; ++z) {
-        for (int x = 0; x < resolution; ++x) {
-            const float lx = static_cast<float>(x) * step.x, lz = static_cast<float>(z) * step.y;
-            float h = Noise(lx, lz);
-            for (const Feature& f : features) {
-                const auto [target, weight] = FeatureHeight(f, lx, lz);
-                h += (target - h) * weight;
+    // Each sample stands alone, so bands of rows are made side by side.
+    const int bands = std::min(WorkerCount(), std::max(resolution / 64, 1));
+    ParallelFor(bands, [&](int b) {
+        for (int z = b * resolution / bands; z < (b + 1) * resolution / bands; ++z) {
+            for (int x = 0; x < resolution; ++x) {
+                const float lx = static_cast<float>(x) * step.x, lz = static_cast<float>(z) * step.y;
+                float h = Noise(lx, lz);
+                for (const Feature& f : features) {
+                    const auto [target, weight] = FeatureHeight(f, lx, lz);
+                    h += (target - h) * weight;
+                }
+                m_heights[static_cast<std::size_t>(z * resolution + x)] = h;
             }
-            m_heights[static_cast<std::size_t>(z * resolution + x)] = h;
         }
-    }
+    });
     const auto [lo, hi] = std::minmax_element(m_heights.begin(), m_heights.end());
     m_min = *lo;
     m_max = std::max(*hi, *lo + 0.01f);  // a flat field still needs some depth

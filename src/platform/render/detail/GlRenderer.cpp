@@ -9,7 +9,10 @@ namespace tb {
 namespace detail {
 
 GlRenderer::GlRenderer(GraphicsApi api, const RendererOptions& options)
-    : m_api(api), m_options(options), m_res(options.textureSize), m_text(options.regularFont, options.boldFont) {}
+    : m_api(api),
+      m_options(options),
+      m_res(options.textureSize, options.textureCache),
+      m_text(options.regularFont, options.boldFont) {}
 
 GlRenderer::~GlRenderer() {
     GLuint vaos[] = {m_emptyVao, m_particleVao, m_uiVao};

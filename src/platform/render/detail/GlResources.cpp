@@ -145,7 +145,8 @@ GLuint GlResources::PatternTexture(TextureKind kind) {
         index = 0;
     }
     if (m_patterns[index] == 0) {
-        m_patterns[index] = UploadTexture(SharedTexture(static_cast<TextureKind>(index), m_textureSize), true);
+        m_patterns[index] =
+            UploadTexture(SharedTexture(static_cast<TextureKind>(index), m_textureSize, m_textureCache), true);
     }
     return m_patterns[index];
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The GL objects behind the renderer's handles: meshes, materials, textures and render targets.
 #include <array>
+#include <filesystem>
+#include <utility>
 
 #include <glm/vec3.hpp>
 
@@ -44,7 +46,8 @@ struct GlTarget {
 
 class GlResources {
 public:
-    explicit GlResources(int textureSize) : m_textureSize(textureSize) {}
+    GlResources(int textureSize, std::filesystem::path textureCache)
+        : m_textureSize(textureSize), m_textureCache(std::move(textureCache)) {}
     GlResources(const GlResources&) = delete;
     GlResources& operator=(const GlResources&) = delete;
     ~GlResources();
@@ -74,6 +77,7 @@ private:
     GLuint PatternTexture(TextureKind kind);
 
     int m_textureSize;
+    std::filesystem::path m_textureCache;
     HandleTable<GlMesh> m_meshes;
     HandleTable<GlMaterial> m_materials;
     HandleTable<GlTexture> m_textures;

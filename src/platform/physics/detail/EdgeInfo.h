@@ -1,0 +1,24 @@
+#pragma once
+// Bullet's internal-edge data for heightfields. btGenerateInternalEdgeInfo walks every triangle
+// and queries its neighbours one by one, which on a level's terrain costs far more than the rest
+// of the load. Each triangle's entry depends only on the field, so the walk is split across
+// threads and the parts joined in Bullet's own order: the map is the one Bullet makes, entry for
+// entry. The result is also kept for the run per field content, so reloading a level is free.
+#include <memory>
+
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/detail/Bullet.h"
+
+namespace tb::detail {
+
+// The shape our heightfields use: edges split (x, z)-(x+1, z+1), matching our terrain mesh.
+std::unique_ptr<btHeightfieldTerrainShape> MakeHeightfieldShape(const HeightfieldShape& hf);
+
+// The edge data of `hf` (read-only once made; shared between colliders of the same field).
+// `threads` 0 picks from the machine.
+std::shared_ptr<btTriangleInfoMap> HeightfieldEdgeInfo(const HeightfieldShape& hf, unsigned threads = 0);
+
+// The same, made afresh and never kept (tests compare it with Bullet's own).
+std::shared_ptr<btTriangleInfoMap> BuildHeightfieldEdgeInfo(const HeightfieldShape& hf, unsigned threads);
+
+}  // namespace tb::detail
