@@ -97,9 +97,10 @@ function(tb_link_whole target)
   endforeach()
 endfunction()
 
-# tb_unit_tests(NAME DIR dir LIBS ...): one GoogleTest binary of every .cpp below dir.
+# tb_unit_tests(NAME DIR dir LIBS ... [GL]): one GoogleTest binary of every .cpp below dir; GL marks
+# one whose tests open GL windows.
 function(tb_unit_tests name)
-  cmake_parse_arguments(T "" "DIR" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "GL" "DIR" "LIBS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${T_DIR}/*.cpp)
   if(NOT srcs)
     return()
@@ -111,5 +112,12 @@ function(tb_unit_tests name)
   tb_pch(${name} <gtest/gtest.h>)
   target_compile_definitions(${name} PRIVATE TB_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              TB_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  if(T_GL)
+    # The GL driver's threads can crash the leak checker's stop-the-world at exit, after every
+    # test has passed (as in the window scenarios); leaks are still checked by the other suites.
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
+                         ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=0")
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  endif()
 endfunction()
