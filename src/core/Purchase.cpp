@@ -7,7 +7,7 @@ namespace tb {
 
 void StorePurchase(std::string_view ownedKey, int price) {
     Prefs::Transaction purchase;
-    GameConfigration::SetCoins(GameConfigration::GetCoins() - price);
+    GameConfigration::AddCoins(-price);
     Prefs::SetInt(ownedKey, 1);
 }
 
