@@ -1,16 +1,18 @@
-// The headless renderer: handles behave as in the GL one, nothing is drawn.
-#include <algorithm>
-
+// The headless renderer: handles behave as in the GL one, nothing is drawn, and text measures
+// from the same font metrics as in a window, so layouts match.
 #include <glm/glm.hpp>
 
 #include "platform/render/Renderer.h"
 #include "platform/render/detail/HandleTable.h"
+#include "platform/render/text/TextLayout.h"
 
 namespace tb {
 namespace {
 
 class NullRenderer final : public Renderer {
 public:
+    explicit NullRenderer(const RendererOptions& options) : m_fonts(options.regularFont, options.boldFont) {}
+
     GraphicsApi Api() const override { return GraphicsApi::None; }
 
     MeshId CreateMesh(const MeshData& mesh) override {
@@ -44,11 +46,8 @@ public:
     const FrameStats& Stats() const override { return m_stats; }
     bool Draws() const override { return false; }
 
-    glm::vec2 MeasureText(const std::string& text, float pixelSize, FontStyle) override {
-        // A fair guess for DejaVu Sans: about 0.6 em per character, lines 1.17 em tall.
-        auto glyphs = std::count_if(text.begin(), text.end(),
-                                    [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
-        return {0.6f * pixelSize * static_cast<float>(glyphs), 1.17f * pixelSize};
+    glm::vec2 MeasureText(const std::string& text, float pixelSize, FontStyle style) override {
+        return m_fonts.Measure(text, pixelSize, style);
     }
     bool ReadPixels(Image& out, TargetId) override {
         out = {};
@@ -66,6 +65,7 @@ private:
     detail::HandleTable<glm::ivec2> m_textures;
     detail::HandleTable<Target> m_targets;
     FrameStats m_stats;
+    TextFonts m_fonts;
 };
 
 TargetId NullRenderer::CreateTarget(glm::ivec2 size) {
@@ -105,8 +105,8 @@ void NullRenderer::RenderView(const ViewDesc&, const DrawList& list) {
 
 }  // namespace
 
-std::unique_ptr<Renderer> CreateNullRenderer() {
-    return std::make_unique<NullRenderer>();
+std::unique_ptr<Renderer> CreateNullRenderer(const RendererOptions& options) {
+    return std::make_unique<NullRenderer>(options);
 }
 
 }  // namespace tb

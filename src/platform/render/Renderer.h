@@ -70,7 +70,8 @@ public:
     // False for a renderer that draws nothing: callers may skip gathering what it would draw.
     virtual bool Draws() const { return true; }
 
-    // Size in pixels of one line of text as RenderOverlay would draw it.
+    // Size in pixels of one line of text as RenderOverlay would draw it (the null renderer
+    // measures alike).
     virtual glm::vec2 MeasureText(const std::string& text, float pixelSize, FontStyle style) = 0;
 
     // The window's picture (after EndFrame, before the swap) or a target's, rows top to
@@ -81,7 +82,8 @@ private:
     bool m_invertCulling = false;
 };
 
-std::unique_ptr<Renderer> CreateNullRenderer();
+// Measures text with the fonts `options` names, as the GL renderer does.
+std::unique_ptr<Renderer> CreateNullRenderer(const RendererOptions& options = {});
 // Needs the window's context current. Nothing, with `error` filled, when shaders or buffers
 // cannot be made.
 std::unique_ptr<Renderer> CreateGlRenderer(const Window& window, const RendererOptions& options, std::string& error);

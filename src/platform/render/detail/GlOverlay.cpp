@@ -1,7 +1,6 @@
-// The UI pass: quads batched into one stream buffer until the texture changes; each string is
-// its own cached texture.
-#include <cmath>
-
+// The UI pass: quads batched into one stream buffer until the texture changes. Labels draw from
+// the glyph atlas and flat rectangles from its solid corner, so a canvas of panels and text is
+// one draw; only pictures (icons, targets) break the batch.
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/render/detail/GlRendererImpl.h"
@@ -25,20 +24,32 @@ void GlRenderer::RenderOverlay(const UiList& ui) {
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(m_uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, m_uiVbo);
-    GLuint current = m_res.White();
+    const UiRect solid = m_text.SolidUv();
+    GLuint current = m_text.PageTexture(0);
+    bool onPage = true;  // whether `current` is an atlas page, whose solid corner flat quads use
     m_uiVertices.clear();
     for (std::size_t i = 0; i < ui.Size(); ++i) {
         const UiItem& item = ui[i];
         if (item.kind == UiItem::Kind::Text) {
-            FlushUi(current);
-            DrawText(item.text);
+            for (const TextCache::GlyphQuad& g : m_text.Place(item.text)) {
+                GLuint page = m_text.PageTexture(g.page);
+                if (page != current) {
+                    FlushUi(current);
+                    current = page;
+                    onPage = true;
+                }
+                PushQuad(g.rect, g.uv, item.text.color);
+            }
             continue;
         }
         const UiQuad& q = item.quad;
-        GLuint texture = m_res.White();
-        UiRect uv = q.uv;
+        GLuint texture = onPage ? current : m_text.PageTexture(0);
+        bool page = true;
+        UiRect uv = solid;
         if (const GlTexture* t = m_res.Texture(q.texture)) {
             texture = t->id;
+            page = false;
+            uv = q.uv;
             if (t->flipV) {
                 uv = {uv.x, 1.0f - uv.y, uv.width, -uv.height};
             }
@@ -46,6 +57,7 @@ void GlRenderer::RenderOverlay(const UiList& ui) {
         if (texture != current) {
             FlushUi(current);
             current = texture;
+            onPage = page;
         }
         PushQuad(q.rect, uv, q.color);
     }
@@ -71,6 +83,8 @@ void GlRenderer::FlushUi(GLuint texture) {
     if (m_uiVertices.empty()) {
         return;
     }
+    // Glyphs made since the last draw reach their page first.
+    m_text.Upload();
     glBindTexture(GL_TEXTURE_2D, texture);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_uiVertices.size() * sizeof(UiVertex)), m_uiVertices.data(),
                  GL_STREAM_DRAW);
@@ -78,24 +92,6 @@ void GlRenderer::FlushUi(GLuint texture) {
     ++m_stats.drawCalls;
     m_stats.triangles += static_cast<int>(m_uiVertices.size() / 3);
     m_uiVertices.clear();
-}
-
-void GlRenderer::DrawText(const UiText& text) {
-    const TextCache::Entry* entry = m_text.Get(text.text, text.pixelSize, text.style);
-    if (entry == nullptr) {
-        return;
-    }
-    auto w = static_cast<float>(entry->size.x);
-    float x = text.position.x;
-    if (text.align == TextAlign::Center) {
-        x -= w * 0.5f;
-    } else if (text.align == TextAlign::Right) {
-        x -= w;
-    }
-    // Whole pixels keep the glyphs as sharp as the font engine drew them.
-    UiRect rect{std::round(x), std::round(text.position.y), w, static_cast<float>(entry->size.y)};
-    PushQuad(rect, {0.0f, 0.0f, 1.0f, 1.0f}, text.color);
-    FlushUi(entry->texture);
 }
 
 }  // namespace tb::detail

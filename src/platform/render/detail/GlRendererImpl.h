@@ -89,7 +89,6 @@ private:
     // GlOverlay.cpp
     void PushQuad(const UiRect& rect, const UiRect& uv, const Color& color);
     void FlushUi(GLuint texture);
-    void DrawText(const UiText& text);
     void CountErrors();
 
     GraphicsApi m_api;

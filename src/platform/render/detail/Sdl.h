@@ -1,5 +1,4 @@
 #pragma once
-// SDL and SDL_ttf, kept out of our warning flags.
+// SDL, kept out of our warning flags.
 #pragma GCC system_header
 #include <SDL.h>
-#include <SDL_ttf.h>

@@ -1,149 +1,108 @@
 #include "platform/render/detail/TextCache.h"
 
-#include <algorithm>
 #include <cmath>
-#include <filesystem>
-
-#include <fmt/format.h>
-
-#include "platform/log/Log.h"
-#include "platform/render/detail/Sdl.h"
 
 namespace tb::detail {
-namespace {
 
-constexpr std::uint64_t kStaleFrames = 240;
-
-// The engine's own font folder first (shipped builds), then where Debian's fonts-dejavu-core
-// puts them.
-std::string FindFont(const std::string& given, const char* file) {
-    if (!given.empty()) {
-        return given;
-    }
-    for (const char* dir : {"assets/fonts/", "/usr/share/fonts/truetype/dejavu/"}) {
-        std::string path = std::string(dir) + file;
-        std::error_code ec;
-        if (std::filesystem::exists(path, ec)) {
-            return path;
-        }
-    }
-    return file;
-}
-
-int SizeOf(float pixelSize) {
-    return std::clamp(static_cast<int>(std::lround(pixelSize)), 4, 512);
-}
-
-}  // namespace
-
-TextCache::TextCache(const std::string& regularFont, const std::string& boldFont)
-    : m_paths{FindFont(regularFont, "DejaVuSans.ttf"), FindFont(boldFont, "DejaVuSans-Bold.ttf")} {
-    m_ttfInit = TTF_Init() == 0;
-    if (!m_ttfInit) {
-        Log::Write(fmt::format("text: font engine failed ({}), no text", TTF_GetError()));
-    }
-}
+TextCache::TextCache(const std::string& regularFont, const std::string& boldFont, int pageSize)
+    : m_fonts(regularFont, boldFont), m_atlas(pageSize) {}
 
 TextCache::~TextCache() {
-    for (auto& [key, entry] : m_entries) {
-        glDeleteTextures(1, &entry.texture);
+    if (!m_textures.empty()) {
+        glDeleteTextures(static_cast<GLsizei>(m_textures.size()), m_textures.data());
     }
-    for (auto& [key, font] : m_fonts) {
-        if (font != nullptr) {
-            TTF_CloseFont(font);
+}
+
+const std::vector<TextCache::GlyphQuad>& TextCache::Place(const UiText& text) {
+    m_quads.clear();
+    if (text.text.empty()) {
+        return m_quads;
+    }
+    m_placed.clear();
+    TextLine line = m_fonts.Layout(text.text, text.pixelSize, text.style, &m_placed);
+    if (line.font == nullptr) {
+        return m_quads;
+    }
+    float x = text.position.x;
+    if (text.align == TextAlign::Center) {
+        x -= line.size.x * 0.5f;
+    } else if (text.align == TextAlign::Right) {
+        x -= line.size.x;
+    }
+    // Whole pixels: each glyph was rasterised for exactly the pixels it lands on.
+    const float left = std::round(x);
+    const float baseline = std::round(text.position.y) + line.baseline;
+    const int font = text.style == FontStyle::Bold ? 1 : 0;
+    const auto side = static_cast<float>(m_atlas.PageSize());
+    for (const PlacedGlyph& g : m_placed) {
+        std::uint64_t key = GlyphAtlas::Key(font, line.pixelSize, g.glyph);
+        const GlyphAtlas::Slot* slot = m_atlas.Find(key);
+        if (slot == nullptr) {
+            slot = m_atlas.Add(key, line.font->Rasterise(g.glyph, static_cast<float>(line.pixelSize)));
         }
-    }
-    if (m_ttfInit) {
-        TTF_Quit();
-    }
-}
-
-TTF_Font* TextCache::Font(int pixelSize, FontStyle style) {
-    int s = style == FontStyle::Bold ? 1 : 0;
-    auto [it, fresh] = m_fonts.try_emplace({s, pixelSize}, nullptr);
-    if (fresh && m_ttfInit) {
-        it->second = TTF_OpenFont(m_paths[s].c_str(), pixelSize);
-        if (it->second == nullptr && !m_reported[s]) {
-            m_reported[s] = true;
-            Log::Write(fmt::format("text: cannot open font {} ({})", m_paths[s], TTF_GetError()));
+        if (slot == nullptr || slot->size.x == 0) {
+            continue;
         }
+        UiRect rect{left + std::round(g.x) + static_cast<float>(slot->offset.x),
+                    baseline + static_cast<float>(slot->offset.y), static_cast<float>(slot->size.x),
+                    static_cast<float>(slot->size.y)};
+        UiRect uv{static_cast<float>(slot->position.x) / side, static_cast<float>(slot->position.y) / side,
+                  static_cast<float>(slot->size.x) / side, static_cast<float>(slot->size.y) / side};
+        m_quads.push_back({slot->page, rect, uv});
     }
-    return it->second;
+    return m_quads;
 }
 
-void TextCache::MakeKey(const std::string& text, int pixelSize, FontStyle style) {
-    m_key.clear();
-    m_key.push_back(style == FontStyle::Bold ? 'b' : 'r');
-    m_key.append(std::to_string(pixelSize));
-    m_key.push_back(':');
-    m_key.append(text);
+GLuint TextCache::PageTexture(int page) {
+    while (static_cast<int>(m_textures.size()) <= page) {
+        GLuint id = 0;
+        glGenTextures(1, &id);
+        glBindTexture(GL_TEXTURE_2D, id);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, m_atlas.PageSize(), m_atlas.PageSize(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        m_textures.push_back(id);
+    }
+    return m_textures[static_cast<std::size_t>(page)];
 }
 
-const TextCache::Entry* TextCache::Get(const std::string& text, float pixelSize, FontStyle style) {
-    if (text.empty()) {
-        return nullptr;
-    }
-    int size = SizeOf(pixelSize);
-    MakeKey(text, size, style);
-    if (auto it = m_entries.find(m_key); it != m_entries.end()) {
-        it->second.lastUse = m_frame;
-        return &it->second;
-    }
-    TTF_Font* font = Font(size, style);
-    if (font == nullptr) {
-        return nullptr;
-    }
-    SDL_Surface* drawn = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
-    if (drawn == nullptr) {
-        return nullptr;
-    }
-    // GLES has no BGRA upload: hand GL plain RGBA bytes.
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(drawn);
-    if (rgba == nullptr) {
-        return nullptr;
-    }
-    Entry entry{0, {rgba->w, rgba->h}, m_frame};
-    glGenTextures(1, &entry.texture);
-    glBindTexture(GL_TEXTURE_2D, entry.texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    SDL_FreeSurface(rgba);
-    return &m_entries.emplace(m_key, entry).first->second;
+UiRect TextCache::SolidUv() const {
+    glm::vec2 at = GlyphAtlas::SolidPoint() / static_cast<float>(m_atlas.PageSize());
+    return {at.x, at.y, 0.0f, 0.0f};
 }
 
-glm::vec2 TextCache::Measure(const std::string& text, float pixelSize, FontStyle style) {
-    int size = SizeOf(pixelSize);
-    TTF_Font* font = Font(size, style);
-    if (font == nullptr) {
-        return {0.6f * pixelSize * static_cast<float>(text.size()), 1.17f * pixelSize};
+void TextCache::Upload() {
+    const int side = m_atlas.PageSize();
+    for (int page = 0; page < m_atlas.PageCount(); ++page) {
+        GlyphAtlas::Rows rows = m_atlas.TakeChangedRows(page);
+        if (rows.first >= rows.last) {
+            continue;
+        }
+        // White with the coverage as alpha: the UI shader's colour times texture draws it
+        // unchanged, and GLES and WebGL upload RGBA8 everywhere.
+        const std::uint8_t* from = m_atlas.Pixels(page) + static_cast<std::size_t>(rows.first) * side;
+        auto count = static_cast<std::size_t>(rows.last - rows.first) * static_cast<std::size_t>(side);
+        m_upload.resize(count * 4);
+        for (std::size_t i = 0; i < count; ++i) {
+            m_upload[i * 4] = 255;
+            m_upload[i * 4 + 1] = 255;
+            m_upload[i * 4 + 2] = 255;
+            m_upload[i * 4 + 3] = from[i];
+        }
+        glBindTexture(GL_TEXTURE_2D, PageTexture(page));
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rows.first, side, rows.last - rows.first, GL_RGBA, GL_UNSIGNED_BYTE,
+                        m_upload.data());
     }
-    int w = 0;
-    int h = TTF_FontHeight(font);
-    if (!text.empty()) {
-        TTF_SizeUTF8(font, text.c_str(), &w, &h);
-    }
-    return {static_cast<float>(w), static_cast<float>(h)};
 }
 
 void TextCache::EndFrame() {
-    ++m_frame;
-    if (m_frame % 60 != 0) {
-        return;
-    }
-    for (auto it = m_entries.begin(); it != m_entries.end();) {
-        if (m_frame - it->second.lastUse > kStaleFrames) {
-            glDeleteTextures(1, &it->second.texture);
-            it = m_entries.erase(it);
-        } else {
-            ++it;
-        }
+    if (m_atlas.Overflowed()) {
+        m_atlas.Clear();
     }
 }
 

@@ -1,51 +1,55 @@
 #pragma once
-// Text as GL textures: one texture per (string, size, style), made with SDL_ttf and kept while
-// it is drawn; strings not drawn for a while are dropped.
-#include <cstdint>
-#include <map>
+// Text for the UI pass: glyphs rasterised on first use into the atlas's pages, each page one GL
+// texture, so every label and flat panel of a frame can share one texture bind.
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
+#include "platform/render/RenderTypes.h"
 #include "platform/render/UiList.h"
 #include "platform/render/detail/Gl.h"
-
-typedef struct _TTF_Font TTF_Font;  // NOLINT(bugprone-reserved-identifier): SDL_ttf's own name
+#include "platform/render/text/GlyphAtlas.h"
+#include "platform/render/text/TextLayout.h"
 
 namespace tb::detail {
 
 class TextCache {
 public:
-    TextCache(const std::string& regularFont, const std::string& boldFont);
+    TextCache(const std::string& regularFont, const std::string& boldFont, int pageSize = 1024);
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
     ~TextCache();
 
-    struct Entry {
-        GLuint texture = 0;
-        glm::ivec2 size{0};
-        std::uint64_t lastUse = 0;
-    };
+    glm::vec2 Measure(const std::string& text, float pixelSize, FontStyle style) {
+        return m_fonts.Measure(text, pixelSize, style);
+    }
 
-    // Nothing for empty text or when no font could be opened.
-    const Entry* Get(const std::string& text, float pixelSize, FontStyle style);
-    glm::vec2 Measure(const std::string& text, float pixelSize, FontStyle style);
-    // Once a frame: ages entries and drops stale ones.
+    struct GlyphQuad {
+        int page = 0;
+        UiRect rect;  // screen pixels
+        UiRect uv;
+    };
+    // The glyphs of `text` placed as Measure measured it, on whole pixels; none for empty text
+    // or a font that could not be opened. Valid until the next call.
+    const std::vector<GlyphQuad>& Place(const UiText& text);
+    // The page's texture; its new glyphs reach it with Upload.
+    GLuint PageTexture(int page);
+    // Texture coordinates inside every page's solid corner, for flat rectangles.
+    UiRect SolidUv() const;
+    // Sends the pages' changed rows to their textures (binding them).
+    void Upload();
+    // Once a frame: an atlas that overflowed starts again empty (the next frame refills it).
     void EndFrame();
-    std::size_t Size() const { return m_entries.size(); }
+    const GlyphAtlas& Atlas() const { return m_atlas; }
 
 private:
-    TTF_Font* Font(int pixelSize, FontStyle style);
-    void MakeKey(const std::string& text, int pixelSize, FontStyle style);
-
-    std::string m_paths[2];
-    bool m_ttfInit = false;
-    bool m_reported[2] = {false, false};
-    std::map<std::pair<int, int>, TTF_Font*> m_fonts;  // (style, size)
-    std::unordered_map<std::string, Entry> m_entries;
-    std::string m_key;  // reused so lookups of known strings allocate nothing
-    std::uint64_t m_frame = 0;
+    TextFonts m_fonts;
+    GlyphAtlas m_atlas;
+    std::vector<GLuint> m_textures;  // by page
+    std::vector<PlacedGlyph> m_placed;
+    std::vector<GlyphQuad> m_quads;
+    std::vector<std::uint8_t> m_upload;  // RGBA rows, reused
 };
 
 }  // namespace tb::detail
