@@ -3,9 +3,9 @@
 // every system the app creates, headless, and again in the app's 1280x720 GL window (run on a
 // virtual X server; without a display those cases skip). The first iteration of a process is
 // the run's first load of that scene (only what an earlier scene of the same process made is
-// kept); the later ones show what a run keeps between loads. The window cases keep the app's
-// on-disk caches in one folder under the temporary directory, so the first run of the program
-// after emptying it pays for making them and later runs read them.
+// kept); the later ones show what a run keeps between loads. Both kinds keep the app's on-disk
+// caches (edge data, and textures in a window) in one folder under the temporary directory, so
+// the first run of the program after emptying it pays for making them and later runs read them.
 // Reported per scene: the first load and the median, in milliseconds.
 #include <chrono>
 #include <cstdlib>
@@ -13,12 +13,15 @@
 #include <vector>
 
 #include "LevelBench.h"
+#include "platform/physics/EdgeInfoCache.h"
 
 namespace tb {
 namespace {
 
 double LoadOnce(const std::string& name, bool window, std::string& error) {
-    bench::HeadlessGame game(window, std::filesystem::temp_directory_path() / "trailbreak-scene-load");
+    const std::filesystem::path dataDir = std::filesystem::temp_directory_path() / "trailbreak-scene-load";
+    SetEdgeInfoCacheDir(dataDir / "cache");  // as the app does
+    bench::HeadlessGame game(window, dataDir);
     if (!game.opened) {
         error = "the game did not open";
         return 0.0;

@@ -1,9 +1,15 @@
 # Runs one scenario twice, each in a fresh data directory, and fails unless both runs pass
 # and print the same values (positions are printed at full float precision).
+# With -DKEEP_DATA=ON the second run uses the first one's folder, so it starts from the caches
+# the first one wrote (the terrain's edge data among them) instead of making them.
+file(REMOVE_RECURSE ${DATA})
 foreach(run 1 2)
-  file(REMOVE_RECURSE ${DATA}/${run})
-  file(MAKE_DIRECTORY ${DATA}/${run})
-  execute_process(COMMAND ${BIN} --headless --data-dir ${DATA}/${run} --script ${SCRIPT}
+  set(dir ${DATA}/${run})
+  if(KEEP_DATA)
+    set(dir ${DATA}/1)
+  endif()
+  file(MAKE_DIRECTORY ${dir})
+  execute_process(COMMAND ${BIN} --headless --data-dir ${dir} --script ${SCRIPT}
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "run ${run}: exit code ${rc}\n${out}${err}")
@@ -14,7 +20,19 @@ foreach(run 1 2)
     message(FATAL_ERROR "run ${run} printed nothing\n${out}${err}")
   endif()
   set(lines_${run} "${lines}")
+  if(KEEP_DATA AND run EQUAL 1)
+    file(GLOB kept ${dir}/cache/edges-*.bin)
+    if(NOT kept)
+      message(FATAL_ERROR "run 1 kept no edge data in ${dir}/cache")
+    endif()
+  endif()
 endforeach()
+if(KEEP_DATA)
+  file(READ ${DATA}/1/trailbreak.log log)
+  if(log MATCHES "edge data [^\n]*made again")
+    message(FATAL_ERROR "the kept edge data was refused:\n${log}")
+  endif()
+endif()
 if(NOT lines_1 STREQUAL lines_2)
   message(FATAL_ERROR "the two runs differ:\n${lines_1}\n---\n${lines_2}")
 endif()

@@ -19,6 +19,7 @@
 #include "platform/analytics/LocalAnalytics.h"
 #include "platform/app/AppGraphics.h"
 #include "platform/app/Autopilot.h"
+#include "platform/app/BootTiming.h"
 #include "platform/app/PointerEvents.h"
 #include "platform/app/ScenarioBackends.h"
 #include "platform/app/ScenarioRunner.h"
@@ -30,6 +31,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/KeyboardFeed.h"
 #include "platform/log/Log.h"
+#include "platform/physics/EdgeInfoCache.h"
 #include "platform/physics/scene/PhysicsSystem.h"
 #include "platform/prefs/DataDirLock.h"
 #include "platform/prefs/PrefStore.h"
@@ -59,6 +61,7 @@ App::~App() {
     m_scenes.reset();
     m_audio.reset();  // sources may outlive the device; they go quiet
     m_world.reset();
+    SetEdgeInfoCacheDir({});
     Analytics::Use(nullptr);
     Prefs::Use(nullptr);
     Log::CloseFile();
@@ -121,12 +124,17 @@ bool App::Setup() {
     m_scenes->SetDeterministic(m_options.headless || !m_options.script.empty());
     m_input = std::make_unique<InputSystem>(*m_world);
     m_physics = std::make_unique<PhysicsSystem>(*m_world);
+    SetEdgeInfoCacheDir(m_dataDir / "cache");  // beside the texture cache
     m_ui = std::make_unique<UiSystem>(*m_world);
     m_graphics = std::make_unique<AppGraphics>();
     std::string error;
     if (!m_graphics->Open(*m_world, m_options, m_dataDir, error)) {
         std::cerr << "trailbreak: " << error << "\n";
         return false;
+    }
+    if (m_options.bootTiming) {
+        m_bootTiming = std::make_unique<BootTiming>();
+        m_bootTiming->WindowOpened();
     }
     m_graphics->SetEventSink(m_eventSink);
     WireUi();
@@ -247,6 +255,10 @@ int App::RunLoop() {
         // A long stall (a dragged window, a breakpoint) must not become one huge step.
         m_world->Frame(std::min(dt, 0.1));
         m_graphics->Present();
+        if (m_bootTiming && m_bootTiming->FrameShown(*m_world, *m_ui)) {
+            std::cout << m_bootTiming->Line(m_world->activeScene().name()) << std::endl;
+            m_world->RequestQuit();
+        }
     }
     return 0;
 }

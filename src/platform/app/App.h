@@ -26,6 +26,7 @@ class AdEventPump;
 class AdOverlay;
 class Autopilot;
 class DataDirLock;
+class BootTiming;
 
 class App {
 public:
@@ -72,6 +73,7 @@ private:
     std::unique_ptr<AdOverlay> m_adOverlay;  // windowed runs only
     std::unique_ptr<Autopilot> m_autopilot;
     std::unique_ptr<AudioSystem> m_audio;
+    std::unique_ptr<BootTiming> m_bootTiming;  // --boot-timing only
 };
 
 // main(): parses the command line and runs the app.

@@ -20,6 +20,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     cli.add_option("--window", window, "Window size, WxH");
     cli.add_flag("--fullscreen", o.fullscreen, "Start full screen");
     cli.add_flag("--gles", o.gles, "Render with OpenGL ES 3.0");
+    cli.add_flag("--boot-timing", o.bootTiming,
+                 "Print how long the window took to open, to show a frame and to show a menu that takes a tap, "
+                 "then quit");
     ParsedCommandLine out;
     try {
         cli.parse(argc, argv);
@@ -34,6 +37,11 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     if (!std::isfinite(o.frameDt) || o.frameDt <= 0 || o.frameDt > 1) {
         out.exitCode = 2;
         out.message = "trailbreak: --frame-dt must be a number of seconds above 0 and at most 1";
+        return out;
+    }
+    if (o.bootTiming && (o.headless || !cli.get_option("--script")->empty())) {
+        out.exitCode = 2;
+        out.message = "trailbreak: --boot-timing times a windowed start, not with --headless or --script";
         return out;
     }
     if (!window.empty()) {

@@ -16,6 +16,7 @@ struct AppOptions {
     int windowWidth = 1280, windowHeight = 720;
     bool fullscreen = false;
     bool gles = false;
+    bool bootTiming = false;  // print how long the start took, then quit (see BootTiming.h)
 };
 
 struct ParsedCommandLine {

@@ -25,25 +25,57 @@ std::uint32_t PositionTable::FileIndex(const std::string& file) {
     return static_cast<std::uint32_t>(m_files.size() - 1);
 }
 
+std::size_t PositionTable::SlotOf(const Json* node) const {
+    // Addresses share their low bits (alignment) and their high ones (one heap): mix them.
+    auto h = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(node));
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    const std::size_t mask = m_slots.size() - 1;
+    for (auto i = static_cast<std::size_t>(h) & mask;; i = (i + 1) & mask) {
+        if (m_slots[i].node == node || m_slots[i].node == nullptr) return i;
+    }
+}
+
+void PositionTable::Rehash(std::size_t capacity) {
+    std::vector<Slot> old = std::move(m_slots);
+    m_slots.assign(capacity, Slot{});
+    for (const Slot& s : old)
+        if (s.node) m_slots[SlotOf(s.node)] = s;
+}
+
+void PositionTable::Put(const Json* node, std::uint32_t file, int line, int column) {
+    if (2 * (m_count + 1) > m_slots.size()) Rehash(std::max<std::size_t>(64, 2 * m_slots.size()));
+    Slot& slot = m_slots[SlotOf(node)];
+    if (!slot.node) ++m_count;
+    slot = Slot{node, file, line, column};
+}
+
 void PositionTable::Set(const Json* node, const SourcePos& pos) {
-    m_positions[node] = Entry{FileIndex(pos.file), pos.line, pos.column};
+    if (node) Put(node, FileIndex(pos.file), pos.line, pos.column);
 }
 
 void PositionTable::Reserve(std::size_t more) {
-    const std::size_t want = m_positions.size() + more;
-    const auto room =
-        static_cast<std::size_t>(static_cast<float>(m_positions.bucket_count()) * m_positions.max_load_factor());
-    if (want > room) m_positions.reserve(std::max(want, 2 * m_positions.size()));
+    const std::size_t want = 2 * (m_count + more);
+    if (want <= m_slots.size()) return;
+    std::size_t capacity = std::max<std::size_t>(64, 2 * m_slots.size());
+    while (capacity < want) capacity *= 2;
+    Rehash(capacity);
 }
 
 std::optional<SourcePos> PositionTable::Find(const Json* node) const {
-    auto it = m_positions.find(node);
-    if (it == m_positions.end()) return std::nullopt;
-    return SourcePos{m_files[it->second.file], it->second.line, it->second.column};
+    if (!node || m_slots.empty()) return std::nullopt;
+    const Slot& slot = m_slots[SlotOf(node)];
+    if (!slot.node) return std::nullopt;
+    return SourcePos{m_files[slot.file], slot.line, slot.column};
 }
 
 void PositionTable::Mirror(const Json& from, const Json& to) {
-    if (auto p = Find(&from)) Set(&to, *p);
+    if (!m_slots.empty()) {
+        // Slot to slot: the file is named by its index already.
+        const Slot held = m_slots[SlotOf(&from)];
+        if (held.node) Put(&to, held.file, held.line, held.column);
+    }
     if (from.is_object() && to.is_object()) {
         // An object finds a key by looking at each in turn, so a large copy's keys are matched
         // in step (a copy keeps their order) and, where that fails, through an index.

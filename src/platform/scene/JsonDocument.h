@@ -6,7 +6,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -23,7 +22,9 @@ struct SourcePos {
 };
 
 // A scene's documents have a position for every value, so each file is named once and the
-// entries stay small: a large scene loads tens of thousands of them.
+// entries stay small: a large scene loads tens of thousands of them. They sit in one open
+// table keyed by the value's address: a node-per-entry map spent more of a load making and
+// freeing its nodes than the parser spent on the text.
 class PositionTable {
 public:
     void Set(const Json* node, const SourcePos& pos);
@@ -33,16 +34,22 @@ public:
     // Room for `more` entries besides those held, growing at least twofold: a scene adds file
     // after file, and making room for each one exactly rehashes the whole table every time.
     void Reserve(std::size_t more);
+    std::size_t size() const { return m_count; }
 
 private:
-    struct Entry {
-        std::uint32_t file = 0;  // into m_files
+    struct Slot {
+        const Json* node = nullptr;  // null: empty
+        std::uint32_t file = 0;      // into m_files
         int line = 0;
         int column = 0;
     };
     std::uint32_t FileIndex(const std::string& file);
+    void Put(const Json* node, std::uint32_t file, int line, int column);
+    std::size_t SlotOf(const Json* node) const;  // where `node` is, or the empty slot it would take
+    void Rehash(std::size_t capacity);
     std::vector<std::string> m_files;
-    std::unordered_map<const Json*, Entry> m_positions;
+    std::vector<Slot> m_slots;  // a power of two long, at most half full
+    std::size_t m_count = 0;
 };
 
 constexpr int kMaxJsonDepth = 200;

@@ -6,7 +6,12 @@
 #include <mutex>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "platform/jobs/ParallelFor.h"
+#include "platform/log/Log.h"
+#include "platform/physics/EdgeInfoCache.h"
+#include "platform/physics/detail/EdgeInfoFile.h"
 
 namespace tb::detail {
 
@@ -76,6 +81,24 @@ bool SameField(const Kept& k, const HeightfieldShape& hf) {
 // of a level's keeps a few megabytes.
 constexpr std::size_t kKeptFields = 4;
 
+std::mutex g_mutex;      // the kept fields and the cache folder
+std::list<Kept> g_kept;  // most recently used first
+std::filesystem::path g_cacheDir;
+
+// The table from the cache folder, else made (and then written there for the next run).
+std::shared_ptr<btTriangleInfoMap> ReadOrBuild(const HeightfieldShape& hf, unsigned threads) {
+    if (g_cacheDir.empty()) return BuildHeightfieldEdgeInfo(hf, threads);
+    const std::filesystem::path path = EdgeInfoFile(g_cacheDir, hf);
+    std::string reason;
+    if (auto edges = ReadEdgeInfo(path, hf, reason)) return edges;
+    if (!reason.empty()) Log::Write(fmt::format("edge data {}: {}; made again", path.string(), reason));
+    auto edges = BuildHeightfieldEdgeInfo(hf, threads);
+    std::string error;
+    if (!WriteEdgeInfo(path, hf, *edges, error))
+        Log::Write(fmt::format("edge data {}: {}; made again next run", path.string(), error));
+    return edges;
+}
+
 }  // namespace
 
 std::unique_ptr<btHeightfieldTerrainShape> MakeHeightfieldShape(const HeightfieldShape& hf) {
@@ -108,23 +131,35 @@ std::shared_ptr<btTriangleInfoMap> BuildHeightfieldEdgeInfo(const HeightfieldSha
 }
 
 std::shared_ptr<btTriangleInfoMap> HeightfieldEdgeInfo(const HeightfieldShape& hf, unsigned threads) {
-    static std::mutex mutex;
-    static std::list<Kept> kept;  // most recently used first
-    std::lock_guard lock(mutex);
-    for (auto it = kept.begin(); it != kept.end(); ++it) {
+    std::lock_guard lock(g_mutex);
+    for (auto it = g_kept.begin(); it != g_kept.end(); ++it) {
         if (SameField(*it, hf)) {
-            kept.splice(kept.begin(), kept, it);
-            return kept.front().edges;
+            g_kept.splice(g_kept.begin(), g_kept, it);
+            return g_kept.front().edges;
         }
     }
     Kept fresh{hf,
                std::vector<float>(hf.heights,
                                   hf.heights + static_cast<std::size_t>(hf.width) * static_cast<std::size_t>(hf.depth)),
-               BuildHeightfieldEdgeInfo(hf, threads)};
+               ReadOrBuild(hf, threads)};
     fresh.shape.heights = nullptr;
-    kept.push_front(std::move(fresh));
-    if (kept.size() > kKeptFields) kept.pop_back();
-    return kept.front().edges;
+    g_kept.push_front(std::move(fresh));
+    if (g_kept.size() > kKeptFields) g_kept.pop_back();
+    return g_kept.front().edges;
+}
+
+void ForgetKeptEdgeInfo() {
+    std::lock_guard lock(g_mutex);
+    g_kept.clear();
 }
 
 }  // namespace tb::detail
+
+namespace tb {
+
+void SetEdgeInfoCacheDir(std::filesystem::path dir) {
+    std::lock_guard lock(detail::g_mutex);
+    detail::g_cacheDir = std::move(dir);
+}
+
+}  // namespace tb

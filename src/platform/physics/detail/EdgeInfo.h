@@ -3,7 +3,8 @@
 // and queries its neighbours one by one, which on a level's terrain costs far more than the rest
 // of the load. Each triangle's entry depends only on the field, so the walk is split across
 // threads and the parts joined in Bullet's own order: the map is the one Bullet makes, entry for
-// entry. The result is also kept for the run per field content, so reloading a level is free.
+// entry. The result is also kept for the run per field content, so reloading a level is free,
+// and in the cache folder when one is set (EdgeInfoCache.h), so the next run only reads it.
 #include <memory>
 
 #include "platform/physics/PhysicsTypes.h"
@@ -17,6 +18,9 @@ std::unique_ptr<btHeightfieldTerrainShape> MakeHeightfieldShape(const Heightfiel
 // The edge data of `hf` (read-only once made; shared between colliders of the same field).
 // `threads` 0 picks from the machine.
 std::shared_ptr<btTriangleInfoMap> HeightfieldEdgeInfo(const HeightfieldShape& hf, unsigned threads = 0);
+
+// Drops what the run keeps in memory, as a new run starts (the cache folder stays).
+void ForgetKeptEdgeInfo();
 
 // The same, made afresh and never kept (tests compare it with Bullet's own).
 std::shared_ptr<btTriangleInfoMap> BuildHeightfieldEdgeInfo(const HeightfieldShape& hf, unsigned threads);

@@ -25,6 +25,8 @@ TEST(CommandLine, GoodArguments) {
     EXPECT_EQ(p.options->windowWidth, 2400);
     EXPECT_EQ(p.options->windowHeight, 1080);
     EXPECT_TRUE(p.options->gles);
+    EXPECT_FALSE(p.options->bootTiming);
+    EXPECT_TRUE(Parse({"--boot-timing", "--window", "1280x720"}).options->bootTiming);
     EXPECT_DOUBLE_EQ(Parse({}).options->frameDt, 1.0 / 60.0);
 }
 
@@ -44,6 +46,7 @@ TEST(CommandLine, BadArgumentsExitTwoWithAMessage) {
         {{"--window", "big"}, "WIDTHxHEIGHT"},
         {{"--script", "/no/such/file.scn"}, "does not exist"},
         {{"--data-dir"}, "data-dir"},
+        {{"--boot-timing", "--headless"}, "--boot-timing times a windowed start"},
     };
     for (const auto& [args, message] : cases) {
         ParsedCommandLine p = Parse(args);

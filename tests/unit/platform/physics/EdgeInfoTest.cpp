@@ -1,12 +1,21 @@
 // The heightfield edge data made in stretches is Bullet's own, entry for entry and in its order,
-// whatever the number of threads; and a field seen before gives back what it was given.
+// whatever the number of threads; a field seen before gives back what it was given; and the
+// cache folder's copy stands for the table only when all of it checks out.
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/log/Log.h"
+#include "platform/physics/EdgeInfoCache.h"
 #include "platform/physics/detail/EdgeInfo.h"
+#include "platform/physics/detail/EdgeInfoFile.h"
 
 namespace tb::detail {
 namespace {
@@ -86,6 +95,127 @@ TEST(EdgeInfo, KeptPerFieldContent) {
     HeightfieldShape wider = copy.shape;
     wider.spacing.x = 3.0f;
     EXPECT_NE(HeightfieldEdgeInfo(wider), first);
+}
+
+namespace fs = std::filesystem;
+
+class EdgeInfoCacheTest : public testing::Test {
+protected:
+    void SetUp() override {
+        Log::SetEcho(false);
+        Log::ResetCounts();
+        m_dir =
+            fs::temp_directory_path() /
+            ("tb-edge-cache-" +
+             std::to_string(std::hash<std::string>{}(testing::UnitTest::GetInstance()->current_test_info()->name())));
+        fs::remove_all(m_dir);
+        SetEdgeInfoCacheDir(m_dir);
+        ForgetKeptEdgeInfo();
+    }
+    void TearDown() override {
+        SetEdgeInfoCacheDir({});
+        ForgetKeptEdgeInfo();
+        fs::remove_all(m_dir);
+    }
+
+    // What a new run of the game gets for the field.
+    std::shared_ptr<btTriangleInfoMap> NextRun(const HeightfieldShape& hf) {
+        ForgetKeptEdgeInfo();
+        return HeightfieldEdgeInfo(hf, 2);
+    }
+    std::vector<char> Bytes(const fs::path& file) const {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    void Write(const fs::path& file, const std::vector<char>& bytes) const {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    fs::path m_dir;
+    Field m_field = MakeField(41, 37, 0.7f);
+};
+
+TEST_F(EdgeInfoCacheTest, AGoodFileStandsForTheTable) {
+    const btTriangleInfoMap want = BulletsOwn(m_field.shape);
+    ExpectSameTable(want, *HeightfieldEdgeInfo(m_field.shape, 2));
+    const fs::path file = EdgeInfoFile(m_dir, m_field.shape);
+    ASSERT_TRUE(fs::exists(file));
+    ExpectSameTable(want, *NextRun(m_field.shape));
+
+    // The next run takes what the file holds: a table stored with one angle changed comes back
+    // changed, so the walk was not made again.
+    btTriangleInfoMap changed = want;
+    changed.getAtIndex(5)->m_edgeV0V1Angle += 0.25f;
+    std::string error;
+    ASSERT_TRUE(WriteEdgeInfo(file, m_field.shape, changed, error)) << error;
+    ExpectSameTable(changed, *NextRun(m_field.shape));
+    EXPECT_EQ(Log::CountContaining("edge data"), 0u);
+}
+
+TEST_F(EdgeInfoCacheTest, RefusesADamagedOrForeignFileAndMakesItAgain) {
+    const btTriangleInfoMap want = BulletsOwn(m_field.shape);
+    HeightfieldEdgeInfo(m_field.shape, 2);
+    const fs::path file = EdgeInfoFile(m_dir, m_field.shape);
+    const std::vector<char> good = Bytes(file);
+    ASSERT_GT(good.size(), 64u);
+
+    // Another field's good file under this field's name: one height differs, so the size and
+    // bounds agree and only the content hash tells them apart.
+    Field other = m_field;
+    other.heights[77] += 0.5f;
+    other.shape.heights = other.heights.data();
+    std::vector<char> foreign;
+    {
+        std::string error;
+        const fs::path otherFile = m_dir / "other.bin";
+        ASSERT_TRUE(WriteEdgeInfo(otherFile, other.shape, BulletsOwn(other.shape), error)) << error;
+        foreign = Bytes(otherFile);
+        fs::remove(otherFile);
+    }
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<char>&)> damage;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"empty", [](std::vector<char>& b) { b.clear(); }, "header is cut short"},
+        {"header cut", [](std::vector<char>& b) { b.resize(40); }, "header is cut short"},
+        {"not ours", [](std::vector<char>& b) { b[0] = 'X'; }, "not an edge data file"},
+        {"newer format", [](std::vector<char>& b) { b[4] = 9; }, "format 9, expected 1"},
+        {"another Bullet", [](std::vector<char>& b) { b[8] = 1; }, "made by Bullet"},
+        {"another width", [](std::vector<char>& b) { b[16] = 40; }, "holds another field (40 x 37"},
+        {"another field", [&](std::vector<char>& b) { b = foreign; }, "holds another field (41 x 37"},
+        {"entries cut", [](std::vector<char>& b) { b.resize(b.size() - 7); }, "entries are cut short"},
+        {"trailing bytes", [](std::vector<char>& b) { b.push_back(0); }, "runs on past its entries"},
+        {"a flipped angle", [](std::vector<char>& b) { b[64 + 9] = static_cast<char>(b[64 + 9] ^ 0x10); }, "checksum"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<char> bytes = good;
+        c.damage(bytes);
+        Write(file, bytes);
+        Log::ResetCounts();
+        ExpectSameTable(want, *NextRun(m_field.shape));
+        EXPECT_EQ(Log::CountContaining("edge data " + file.string() + ": "), 1u);
+        EXPECT_EQ(Log::CountContaining(c.reason), 1u);
+        EXPECT_EQ(Log::CountContaining("made again"), 1u);
+        EXPECT_EQ(Bytes(file), good) << "written again";
+    }
+}
+
+TEST_F(EdgeInfoCacheTest, AFolderThatCannotBeWrittenStillGivesTheTable) {
+    // A plain file where the folder should be.
+    Write(m_dir, {'x'});
+    ExpectSameTable(BulletsOwn(m_field.shape), *HeightfieldEdgeInfo(m_field.shape, 2));
+    EXPECT_EQ(Log::CountContaining("made again next run"), 1u);
+    fs::remove(m_dir);
+}
+
+TEST_F(EdgeInfoCacheTest, NoFolderKeepsNothingOnDisk) {
+    SetEdgeInfoCacheDir({});
+    ExpectSameTable(BulletsOwn(m_field.shape), *HeightfieldEdgeInfo(m_field.shape, 2));
+    EXPECT_FALSE(fs::exists(m_dir));
 }
 
 }  // namespace
