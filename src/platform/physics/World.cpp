@@ -123,11 +123,7 @@ void PhysicsWorld::Step() {
     g_zones.actions = 0.0;
     // Triggers on moving bodies follow them; placing them now keeps them in step with the
     // bodies that Bullet is about to test.
-    for (const auto& body : w.bodies.items) {
-        if (body && body->rigid && body->inWorld) {
-            w.SyncBodyStandalones(*body);
-        }
-    }
+    w.SyncMovingStandalones();
     const auto start = std::chrono::steady_clock::now();
     w.world.stepSimulation(kFixedStep, 0);
     const auto end = std::chrono::steady_clock::now();

@@ -51,6 +51,7 @@ void WorldImpl::RemoveBodyFromWorld(BodyRec& body) {
         world.removeRigidBody(body.rigid.get());
     }
     body.inWorld = false;
+    standalonesChanged = true;
     for (ColliderId id : body.colliders) {
         RemoveStandalone(*colliders.Find(static_cast<std::uint32_t>(id)));
     }
@@ -68,6 +69,7 @@ void WorldImpl::AddBodyToWorld(BodyRec& body) {
         }
     }
     body.inWorld = true;
+    standalonesChanged = true;
     for (ColliderId id : body.colliders) {
         ColliderRec& c = *colliders.Find(static_cast<std::uint32_t>(id));
         if (c.object && c.enabled) {

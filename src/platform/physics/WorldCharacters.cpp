@@ -9,6 +9,7 @@
 #include <glm/trigonometric.hpp>
 
 #include "platform/log/Log.h"
+#include "platform/physics/detail/RayCast.h"
 #include "platform/physics/detail/RayFilter.h"
 
 namespace tb {
@@ -89,7 +90,7 @@ public:
     bool StandsOn(const btVector3& pos) const {
         const btVector3 to = pos - btVector3(0, 0.5f * m_rec.desc.height + m_rec.desc.stepOffset, 0);
         RayFilter ray(m_world, pos, to, m_mask, false, m_rec.body);
-        m_world.world.rayTest(pos, to, ray);
+        CastRay(m_world, pos, to, ray);
         return ray.hasHit() && Walkable(ray.m_hitNormalWorld);
     }
 

@@ -144,6 +144,7 @@ void WorldImpl::AddStandalone(ColliderRec& c) {
     if (c.inWorld || !c.object) {
         return;
     }
+    standalonesChanged = true;
     const std::uint32_t group = 1u << c.desc.layer;
     world.addCollisionObject(c.object.get(), static_cast<int>(group), static_cast<int>(layerRows[c.desc.layer]));
     c.inWorld = true;
@@ -152,6 +153,7 @@ void WorldImpl::AddStandalone(ColliderRec& c) {
 void WorldImpl::RemoveStandalone(ColliderRec& c) {
     if (c.inWorld && c.object) {
         world.removeCollisionObject(c.object.get());
+        standalonesChanged = true;
     }
     c.inWorld = false;
 }
@@ -162,6 +164,31 @@ void WorldImpl::SyncBodyStandalones(const BodyRec& body) {
         if (c.object && c.inWorld) {
             PlaceStandalone(c);
             world.updateSingleAabb(c.object.get());
+        }
+    }
+}
+
+void WorldImpl::SyncMovingStandalones() {
+    if (standalonesChanged) {
+        standalonesChanged = false;
+        movingStandalones.clear();
+        for (const auto& body : bodies.items) {
+            if (!body || !body->rigid || !body->inWorld) {
+                continue;
+            }
+            for (ColliderId id : body->colliders) {
+                const ColliderRec& c = *colliders.Find(static_cast<std::uint32_t>(id));
+                if (c.object && c.inWorld) {
+                    movingStandalones.push_back(body->id);
+                    break;
+                }
+            }
+        }
+    }
+    for (BodyId id : movingStandalones) {
+        const BodyRec* body = bodies.Find(static_cast<std::uint32_t>(id));
+        if (body != nullptr && body->rigid && body->inWorld) {
+            SyncBodyStandalones(*body);
         }
     }
 }
@@ -269,6 +296,7 @@ ColliderId PhysicsWorld::CreateCollider(BodyId bodyId, const ColliderDesc& desc)
     ColliderRec& c = *rec;
     w.colliders.items.push_back(std::move(rec));
     body->colliders.push_back(c.id);
+    w.standalonesChanged = true;
     if (c.desc.trigger || !body->rigid) {
         w.MakeStandalone(c);
         if (body->inWorld) {
@@ -290,6 +318,7 @@ void PhysicsWorld::DestroyCollider(ColliderId id) {
     w.ForgetCollider(id);
     BodyRec& body = *w.bodies.Find(static_cast<std::uint32_t>(c->body));
     std::erase(body.colliders, id);
+    w.standalonesChanged = true;
     const bool child = c->object == nullptr;
     w.RemoveStandalone(*c);
     w.colliders.items[static_cast<std::uint32_t>(id) - 1].reset();

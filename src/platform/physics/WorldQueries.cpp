@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "platform/log/Log.h"
+#include "platform/physics/detail/RayCast.h"
 #include "platform/physics/detail/RayFilter.h"
 
 namespace tb {
@@ -30,7 +31,7 @@ std::optional<RayHit> PhysicsWorld::LineCast(const glm::vec3& from, const glm::v
     const btVector3 a = detail::ToBt(from);
     const btVector3 b = detail::ToBt(to);
     detail::RayFilter ray(w, a, b, query.layerMask, triggers, query.ignoreBody);
-    w.world.rayTest(a, b, ray);
+    detail::CastRay(w, a, b, ray);
     if (!ray.hasHit() || ray.Collider() == ColliderId::None) {
         return std::nullopt;
     }

@@ -5,6 +5,7 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include "platform/physics/detail/RayCast.h"
 #include "platform/physics/detail/RayFilter.h"
 
 namespace tb::detail {
@@ -60,15 +61,30 @@ void WheelSet::updateAction(btCollisionWorld*, btScalar dt) {
     frame.sprungWeight = mass * m_world.world.getGravity().length() / static_cast<float>(body->wheels.size());
     frame.gravityStep = m_world.world.getGravity() * dt;
     m_wheels.clear();
+    // One broadphase walk for all the wheels' rays: the box of their ends.
+    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+    btVector3 hi = -lo;
     for (WheelId id : body->wheels) {
-        m_wheels.push_back(m_world.wheels.Find(static_cast<std::uint32_t>(id)));
-        Cast(*m_wheels.back(), frame);
+        WheelRec* wheel = m_world.wheels.Find(static_cast<std::uint32_t>(id));
+        m_wheels.push_back(wheel);
+        const btVector3 top = frame.pivot * ToBt(wheel->params.centre);
+        const btVector3 bottom = top - frame.up * (wheel->params.suspensionDistance + wheel->params.radius);
+        lo.setMin(top);
+        lo.setMin(bottom);
+        hi.setMax(top);
+        hi.setMax(bottom);
+    }
+    m_ground.Gather(m_world, lo, hi);
+    m_patches.clear();
+    for (WheelRec* wheel : m_wheels) {
+        Cast(*wheel, frame);
+        m_patches.push_back(Prepare(*wheel, frame));
     }
     const int substeps = m_world.wheelSubsteps;
     const float h = dt / static_cast<float>(substeps);
     for (int s = 0; s < substeps; ++s) {
-        for (WheelRec* wheel : m_wheels) {
-            Substep(*wheel, frame, h);
+        for (std::size_t i = 0; i < m_wheels.size(); ++i) {
+            Substep(*m_wheels[i], m_patches[i], frame, h);
         }
     }
     for (WheelRec* wheel : m_wheels) {
@@ -84,7 +100,7 @@ void WheelSet::Cast(WheelRec& wheel, const Frame& frame) const {
     const auto mask = static_cast<std::uint32_t>(frame.chassis->getBroadphaseHandle()->m_collisionFilterMask);
     // Our own filter: Bullet's vehicle raycaster reports "no hit" when a trigger is closest.
     RayFilter ray(m_world, top, bottom, mask, false, wheel.body);
-    m_world.world.rayTest(top, bottom, ray);
+    m_ground.Cast(m_world, top, bottom, ray);
     wheel.contact = ray.hasHit() && ray.Collider() != ColliderId::None;
     wheel.state.hit = WheelGroundHit{};
     if (!wheel.contact) {
@@ -104,10 +120,47 @@ void WheelSet::Cast(WheelRec& wheel, const Frame& frame) const {
     wheel.state.hit.normal = ToGlm(wheel.normal);
 }
 
-void WheelSet::Substep(WheelRec& wheel, const Frame& frame, float h) const {
+WheelSet::Patch WheelSet::Prepare(const WheelRec& wheel, const Frame& frame) const {
+    const WheelParams& p = wheel.params;
+    Patch patch;
+    patch.inertia = Inertia(p);
+    if (!wheel.contact) {
+        return patch;
+    }
+    const btRigidBody& chassis = *frame.chassis;
+    patch.ground = MovingGround(wheel.ground);
+    patch.rel = wheel.point - chassis.getCenterOfMassPosition();
+    if (patch.ground != nullptr) {
+        patch.groundRel = wheel.point - patch.ground->getCenterOfMassPosition();
+    }
+    const btVector3& n = wheel.normal;
+    const btQuaternion steer(frame.up, glm::radians(wheel.inputs.steerAngle));
+    const btVector3 heading = quatRotate(steer, frame.pivot.getBasis().getColumn(2));
+    btVector3 f = heading - n * heading.dot(n);
+    if (f.length2() < 1e-8f) {
+        return patch;  // the wheel stands on its face
+    }
+    f.normalize();
+    patch.tyre = true;
+    patch.forward = f;
+    patch.side = n.cross(f);
+    patch.kf = chassis.computeImpulseDenominator(wheel.point, patch.forward);
+    patch.ks = chassis.computeImpulseDenominator(wheel.point, patch.side);
+    if (patch.ground != nullptr) {
+        patch.kf += patch.ground->computeImpulseDenominator(wheel.point, patch.forward);
+        patch.ks += patch.ground->computeImpulseDenominator(wheel.point, patch.side);
+    }
+    patch.gravityForward = frame.gravityStep.dot(patch.forward);
+    patch.gravitySide = frame.gravityStep.dot(patch.side);
+    // Side force raised towards the centre of mass: less body roll.
+    patch.sideAt = patch.rel - frame.up * (patch.rel.dot(frame.up) * p.rollInfluence);
+    return patch;
+}
+
+void WheelSet::Substep(WheelRec& wheel, const Patch& patch, const Frame& frame, float h) const {
     const WheelParams& p = wheel.params;
     const WheelInputs& in = wheel.inputs;
-    const float inertia = Inertia(p);
+    const float inertia = patch.inertia;
     float& w = wheel.state.angularVelocity;
     // Spin: motor explicitly, damping implicitly (a mud rate of 800 is far past explicit
     // Euler's limit), then the brake, which may stop the wheel but never reverse it.
@@ -119,11 +172,10 @@ void WheelSet::Substep(WheelRec& wheel, const Frame& frame, float h) const {
         return;
     }
     btRigidBody& chassis = *frame.chassis;
-    btRigidBody* ground = MovingGround(wheel.ground);
-    const btVector3 rel = wheel.point - chassis.getCenterOfMassPosition();
-    btVector3 v = chassis.getVelocityInLocalPoint(rel);
+    btRigidBody* ground = patch.ground;
+    btVector3 v = chassis.getVelocityInLocalPoint(patch.rel);
     if (ground != nullptr) {
-        v -= ground->getVelocityInLocalPoint(wheel.point - ground->getCenterOfMassPosition());
+        v -= ground->getVelocityInLocalPoint(patch.groundRel);
     }
     // Suspension: a spring that carries the rest load at the target position, and a damper.
     const float rate = -v.dot(frame.up);
@@ -133,16 +185,13 @@ void WheelSet::Substep(WheelRec& wheel, const Frame& frame, float h) const {
     const float load = std::max(0.0f, spring + p.damper * rate);
     wheel.compression = std::clamp(x + rate * h, 0.0f, p.suspensionDistance + p.radius);
     wheel.state.hit.force = load;
+    if (!patch.tyre) {
+        return;
+    }
 
     const btVector3& n = wheel.normal;
-    const btQuaternion steer(frame.up, glm::radians(in.steerAngle));
-    const btVector3 heading = quatRotate(steer, frame.pivot.getBasis().getColumn(2));
-    btVector3 f = heading - n * heading.dot(n);
-    if (f.length2() < 1e-8f) {
-        return;  // the wheel stands on its face
-    }
-    f.normalize();
-    const btVector3 side = n.cross(f);
+    const btVector3& f = patch.forward;
+    const btVector3& side = patch.side;
     const float vf = v.dot(f);
     const float vs = v.dot(side);
 
@@ -159,18 +208,12 @@ void WheelSet::Substep(WheelRec& wheel, const Frame& frame, float h) const {
     // against the wheel's small spin inertia.
     const float spare = (brakeStep - std::abs(unbraked - w)) * inertia;
     const bool held = spare > 0.0f && (w == 0.0f || atLimit);
-    float kf = chassis.computeImpulseDenominator(wheel.point, f);
-    float ks = chassis.computeImpulseDenominator(wheel.point, side);
-    if (ground != nullptr) {
-        kf += ground->computeImpulseDenominator(wheel.point, f);
-        ks += ground->computeImpulseDenominator(wheel.point, side);
-    }
     // Slip of the contact patch over the ground; the tyre force opposes it. Actions run after
     // Bullet integrates, so a slip cancelled to exactly zero would still let the next step's
     // gravity move the body before we act again, and a parked car would creep downhill:
     // the slip is measured against the velocity that cancels that gravity.
-    const float ux = vf - w * p.radius + frame.gravityStep.dot(f);
-    const float uy = vs + frame.gravityStep.dot(side);
+    const float ux = vf - w * p.radius + patch.gravityForward;
+    const float uy = vs + patch.gravitySide;
     const float slipSpeed = std::sqrt(ux * ux + uy * uy);
     float jx = 0.0f;
     float jy = 0.0f;
@@ -181,15 +224,13 @@ void WheelSet::Substep(WheelRec& wheel, const Frame& frame, float h) const {
         jx = -std::max(p.forwardGrip, 0.0f) * grip * ux / slipSpeed;
         jy = -std::max(p.sidewaysGrip, 0.0f) * grip * uy / slipSpeed;
         const float spinTerm = held ? 0.0f : p.radius * p.radius / inertia;
-        jx = ClampToCancel(jx, -ux / (kf + spinTerm));
-        jy = ClampToCancel(jy, -uy / ks);
+        jx = ClampToCancel(jx, -ux / (patch.kf + spinTerm));
+        jy = ClampToCancel(jy, -uy / patch.ks);
     }
-    chassis.applyImpulse(n * (load * h) + f * jx, rel);
-    // Side force raised towards the centre of mass: less body roll.
-    const btVector3 sideAt = rel - frame.up * (rel.dot(frame.up) * p.rollInfluence);
-    chassis.applyImpulse(side * jy, sideAt);
+    chassis.applyImpulse(n * (load * h) + f * jx, patch.rel);
+    chassis.applyImpulse(side * jy, patch.sideAt);
     if (ground != nullptr) {
-        ground->applyImpulse(-(n * (load * h) + f * jx + side * jy), wheel.point - ground->getCenterOfMassPosition());
+        ground->applyImpulse(-(n * (load * h) + f * jx + side * jy), patch.groundRel);
     }
     // The tyre's push on the chassis turns the wheel the other way.
     const float wheelImpulse = -jx * p.radius;

@@ -4,6 +4,7 @@
 // advanced over several substeps, because wheel spin against tyre force is a stiff system.
 #include <vector>
 
+#include "platform/physics/detail/RayCast.h"
 #include "platform/physics/detail/WorldImpl.h"
 
 namespace tb::detail {
@@ -22,13 +23,32 @@ private:
         float sprungWeight;     // N carried by each wheel at rest
         btVector3 gravityStep;  // velocity gravity adds over one step
     };
+    // What stays fixed over one step's substeps: the chassis only changes velocity meanwhile.
+    struct Patch {
+        float inertia = 1.0f;
+        bool tyre = false;  // false: in the air, or the wheel stands on its face
+        btRigidBody* ground = nullptr;
+        btVector3 rel{0, 0, 0};        // the contact from the chassis's centre of mass
+        btVector3 groundRel{0, 0, 0};  // and from the moving ground's
+        btVector3 sideAt{0, 0, 0};     // where the side force acts, raised towards the centre
+        btVector3 forward{0, 0, 0};    // along the ground
+        btVector3 side{0, 0, 0};
+        float kf = 0.0f;  // impulse denominators along them
+        float ks = 0.0f;
+        float gravityForward = 0.0f;  // the step's gravity along them
+        float gravitySide = 0.0f;
+    };
     void Cast(WheelRec& wheel, const Frame& frame) const;
-    void Substep(WheelRec& wheel, const Frame& frame, float h) const;
+    Patch Prepare(const WheelRec& wheel, const Frame& frame) const;
+    void Substep(WheelRec& wheel, const Patch& patch, const Frame& frame, float h) const;
     void Finish(WheelRec& wheel, const Frame& frame, float dt) const;
 
     WorldImpl& m_world;
     BodyId m_body;
-    std::vector<WheelRec*> m_wheels;  // this step's, kept so a step allocates nothing
+    // This step's, kept so a step allocates nothing.
+    std::vector<WheelRec*> m_wheels;
+    std::vector<Patch> m_patches;
+    RayCandidates m_ground;
 };
 
 }  // namespace tb::detail

@@ -141,6 +141,11 @@ struct WorldImpl {
     bool profiling = false;
     PhysicsWorld::StepTimes lastTimes;
 
+    // Bodies that move and carry standalone colliders (triggers): placed before every step.
+    // Remade when a body or standalone enters or leaves the world.
+    std::vector<BodyId> movingStandalones;
+    bool standalonesChanged = true;
+
     std::vector<std::pair<ColliderId, ColliderId>> triggerPairs;  // last step, sorted
     std::vector<std::pair<ColliderId, ColliderId>> contactPairs;  // last step, sorted
     std::vector<TriggerEvent> pendingExits;
@@ -169,6 +174,7 @@ struct WorldImpl {
     void AddStandalone(ColliderRec& rec);
     void RemoveStandalone(ColliderRec& rec);
     void SyncBodyStandalones(const BodyRec& body);
+    void SyncMovingStandalones();
     void RefreshFilters();
     ColliderId ColliderOf(const btCollisionObject* object, int childIndex) const;
     static ObjectKind KindOf(const btCollisionObject* object);

@@ -1,4 +1,5 @@
 // Trigger enter / stay / exit, recorded as event tables.
+#include <functional>
 #include <tuple>
 #include <vector>
 
@@ -180,6 +181,85 @@ TEST_F(Triggers, ATriggerOnAMovingBodyFollowsIt) {
     EXPECT_EQ(count(), 0);
     world.SetPose(body, Pose{glm::vec3(0.2f, 0, 0)});
     EXPECT_EQ(count(), 1);
+}
+
+// The world keeps the moving bodies that carry triggers between steps: whatever changes which
+// bodies those are, a trigger still follows its body.
+TEST(TriggersOnMovingBodies, StillFollowAfterTheirBodyOrTheirCollidersChange) {
+    auto trigger = [](PhysicsWorld& world, BodyId body) {
+        ColliderDesc t;
+        t.shape = SphereShape{0.5f};
+        t.trigger = true;
+        return world.CreateCollider(body, t);
+    };
+    auto carrier = [](PhysicsWorld& world) {
+        BodyDesc d;
+        d.pose.position = glm::vec3(2, 0, 0);
+        return world.CreateBody(d);
+    };
+    struct Case {
+        const char* what;
+        // Makes the carrier and its trigger, stepping in between; returns the trigger.
+        std::function<ColliderId(PhysicsWorld&, BodyId&)> make;
+    };
+    const Case cases[] = {
+        {"trigger added after a step",
+         [&](PhysicsWorld& w, BodyId& b) {
+             b = carrier(w);
+             w.Step();
+             return trigger(w, b);
+         }},
+        {"body disabled, stepped, enabled",
+         [&](PhysicsWorld& w, BodyId& b) {
+             b = carrier(w);
+             const ColliderId t = trigger(w, b);
+             w.Step();
+             w.SetBodyEnabled(b, false);
+             w.Step();
+             w.SetBodyEnabled(b, true);
+             return t;
+         }},
+        {"body made static, stepped, made dynamic",
+         [&](PhysicsWorld& w, BodyId& b) {
+             b = carrier(w);
+             const ColliderId t = trigger(w, b);
+             w.SetBodyType(b, BodyType::Static);
+             w.Step();
+             w.SetBodyType(b, BodyType::Dynamic);
+             return t;
+         }},
+        {"first carrier destroyed, a new one made",
+         [&](PhysicsWorld& w, BodyId& b) {
+             const BodyId first = carrier(w);
+             trigger(w, first);
+             w.Step();
+             w.DestroyBody(first);
+             b = carrier(w);
+             return trigger(w, b);
+         }},
+    };
+    for (const Case& c : cases) {
+        PhysicsWorld world;
+        world.SetGravity(glm::vec3(0));
+        BodyDesc target;
+        target.type = BodyType::Kinematic;
+        const BodyId targetBody = world.CreateBody(target);
+        ColliderDesc sphere;
+        sphere.shape = SphereShape{0.5f};
+        world.CreateCollider(targetBody, sphere);
+        BodyId body{};
+        const ColliderId moving = c.make(world, body);
+        // Moved by the world, not teleported: only the step itself carries the trigger along.
+        world.SetVelocity(body, glm::vec3(-5, 0, 0));
+        int enters = 0;
+        for (int i = 0; i < 20; ++i) {
+            world.Step();
+            for (const TriggerEvent& e : world.TriggerEvents()) {
+                enters += e.trigger == moving && e.phase == TriggerPhase::Enter;
+            }
+        }
+        EXPECT_EQ(enters, 1) << c.what;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,28 @@
+#pragma once
+// The one way our rays go through the world (queries, wheels, the walker's ground probe):
+// Bullet's broadphase walk and its per-object tests, except that heightfields are walked cell
+// by cell (HeightfieldRay.h).
+#include <vector>
+
+#include "platform/physics/detail/WorldImpl.h"
+
+namespace tb::detail {
+
+void CastRay(const WorldImpl& world, const btVector3& from, const btVector3& to,
+             btCollisionWorld::RayResultCallback& result);
+
+// The objects whose boxes overlap a box, gathered once for several short rays inside it (a
+// vehicle's wheels): one walk of the broadphase instead of one per ray. Each ray then finds
+// the hit CastRay finds (a superset of candidates; the exact tests decide).
+class RayCandidates {
+public:
+    void Gather(const WorldImpl& world, const btVector3& lo, const btVector3& hi);
+    void Cast(const WorldImpl& world, const btVector3& from, const btVector3& to,
+              btCollisionWorld::RayResultCallback& result) const;
+
+private:
+    std::vector<btCollisionObject*> m_objects;  // the broadphase's order: moving ones first
+    btAlignedObjectArray<const btDbvtNode*> m_stack;
+};
+
+}  // namespace tb::detail
