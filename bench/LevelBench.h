@@ -31,6 +31,8 @@
 #include "platform/time/Time.h"
 #include "platform/ui/UiSystem.h"
 
+#include "Smoke.h"
+
 namespace tb::bench {
 
 inline double Percentile(std::vector<double> v, double p) {
@@ -80,6 +82,7 @@ struct HeadlessGame {
         }
         RenderSystem& render = graphics.renderSystem();
         render.SetUiOverlay(&ui->LastFrame());
+        ui->SetPaintWanted([this] { return graphics.renderSystem().picturesWanted(); });
         ui->SetScreenSize(render.surfaceSize());
         ui->SetTextMeasure([this](const std::string& text, float px, FontStyle style) {
             return graphics.renderer().MeasureText(text, px, style);

@@ -4,6 +4,7 @@
 // meant to be timed as a whole process beside it; prints one line and exits.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include <epoxy/gl.h>
@@ -24,6 +25,8 @@ int main() {
     const tb::WindowOptions options;  // the game's window, as AppGraphics opens it
     std::unique_ptr<tb::Window> window = tb::Window::Open(options, error);
     if (!window) {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) std::printf("no X display: run on a virtual X server\n");
         std::fprintf(stderr, "no window: %s\n", error.c_str());
         return 2;
     }

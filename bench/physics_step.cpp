@@ -12,6 +12,8 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rope.h"
 
+#include "Smoke.h"
+
 namespace {
 
 using namespace tb;
@@ -123,7 +125,7 @@ void BM_FixedStep(benchmark::State& state) {
     state.counters["ratio_median"] = Percentile(whole, 0.5) / Percentile(bare, 0.5);
     state.counters["ratio_p99"] = Percentile(whole, 0.99) / Percentile(bare, 0.99);
 }
-BENCHMARK(BM_FixedStep)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FixedStep)->Iterations(tb::bench::Iterations(3000))->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -3,7 +3,9 @@
 // chase camera, the rear-view mirror, the HUD and the touch controls, with the vehicle
 // driving in circles. Each frame is split into the time inside renderer calls and the buffer
 // swap (the GL driver's share) and the rest (our own CPU time), as medians and p90. The same
-// frames on the null renderer show the engine's cost with no driver at all.
+// frames on the null renderer show the engine's cost with no driver at all. The window cases
+// also give the last frame's draws and GL calls (draw_calls, gl_calls), for ProvingGround and,
+// in SceneFrameGl, for the timed level, the story level and the main menu.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -12,6 +14,8 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+
+#include "LevelBench.h"
 
 #include "platform/graphics/RenderSystem.h"
 #include "platform/graphics/TerrainSource.h"
@@ -24,6 +28,8 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/time/Time.h"
 #include "platform/ui/UiSystem.h"
+
+#include "Smoke.h"
 
 namespace tb {
 namespace {
@@ -141,6 +147,7 @@ void ProvingGroundFrameGl(benchmark::State& state, GraphicsApi api) {
         }
         times.Report(state, api == GraphicsApi::Gles30 ? "ProvingGround GLES 3.0" : "ProvingGround GL 3.3");
         state.counters["draw_calls"] = pg.render.lastStats().drawCalls;
+        state.counters["gl_calls"] = pg.render.lastStats().glCalls;
     }
     renderer.reset();
     // The window (and the driver with it) stays loaded: unloading it leaves the driver's own
@@ -166,9 +173,56 @@ void ProvingGroundFrameNull(benchmark::State& state) {
     times.Report(state, "ProvingGround null renderer");
 }
 
-BENCHMARK_CAPTURE(ProvingGroundFrameGl, gl33, GraphicsApi::Gl33)->Unit(benchmark::kMillisecond)->Iterations(600);
-BENCHMARK_CAPTURE(ProvingGroundFrameGl, gles30, GraphicsApi::Gles30)->Unit(benchmark::kMillisecond)->Iterations(600);
-BENCHMARK(ProvingGroundFrameNull)->Unit(benchmark::kMillisecond)->Iterations(600);
+// The other scenes' GL traffic in the app's own window (GL 3.3): what a frame of each asks of
+// the driver, beside ProvingGround's.
+void SceneFrameGl(benchmark::State& state, const char* scene) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        state.SkipWithError("no X display: run on a virtual X server");
+        return;
+    }
+    bench::HeadlessGame game(true);
+    if (!game.opened || !game.scenes->LoadNow(scene)) {
+        state.SkipWithError("the scene does not load");
+        return;
+    }
+    RenderSystem& render = game.graphics.renderSystem();
+    Window& window = *game.graphics.window();
+    for (int i = 0; i < 30; ++i) {
+        game.world.Frame(kFrame);
+        window.Swap();
+    }
+    FrameTimes times;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        game.world.Frame(kFrame);
+        const auto beforeSwap = Clock::now();
+        window.Swap();
+        const auto end = Clock::now();
+        times.total.push_back(std::chrono::duration<double>(end - start).count());
+        times.inGl.push_back(std::chrono::duration<double>(end - beforeSwap).count() + render.lastRendererSeconds());
+    }
+    times.Report(state, scene);
+    state.counters["draw_calls"] = render.lastStats().drawCalls;
+    state.counters["gl_calls"] = render.lastStats().glCalls;
+}
+
+BENCHMARK_CAPTURE(ProvingGroundFrameGl, gl33, GraphicsApi::Gl33)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(tb::bench::Iterations(600));
+BENCHMARK_CAPTURE(ProvingGroundFrameGl, gles30, GraphicsApi::Gles30)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(tb::bench::Iterations(600));
+BENCHMARK(ProvingGroundFrameNull)->Unit(benchmark::kMillisecond)->Iterations(tb::bench::Iterations(600));
+BENCHMARK_CAPTURE(SceneFrameGl, Gameplay, "Gameplay")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(tb::bench::Iterations(120));
+BENCHMARK_CAPTURE(SceneFrameGl, NewMode, "NewMode")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(tb::bench::Iterations(120));
+BENCHMARK_CAPTURE(SceneFrameGl, Main_menu, "Main_menu")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(tb::bench::Iterations(120));
 
 }  // namespace
 }  // namespace tb

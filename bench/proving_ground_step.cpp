@@ -17,6 +17,8 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/time/Time.h"
 
+#include "Smoke.h"
+
 namespace tb {
 namespace {
 
@@ -72,7 +74,7 @@ void ProvingGroundFixedStep(benchmark::State& state) {
         bulletMedian > 0 ? frameMedian / bulletMedian : 0.0, bareMedian > 0 ? frameMedian / bareMedian : 0.0);
     physics.SetProfiling(false);
 }
-BENCHMARK(ProvingGroundFixedStep)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ProvingGroundFixedStep)->Iterations(tb::bench::Iterations(2000))->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tb

@@ -17,6 +17,8 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/time/Time.h"
 
+#include "Smoke.h"
+
 namespace tb {
 namespace {
 
@@ -95,6 +97,7 @@ void ShowcaseFrameGl(benchmark::State& state, GraphicsApi api) {
         }
         Report(state, total, inRenderer, inSwap);
         state.counters["draw_calls"] = system.lastStats().drawCalls;
+        state.counters["gl_calls"] = system.lastStats().glCalls;
         for (const auto& root : s.world.activeScene().roots()) GameObject::Destroy(*root);
         s.world.Frame(1.0 / 60);
     }
@@ -124,8 +127,12 @@ void ShowcaseFrameNull(benchmark::State& state) {
     Report(state, total, inRenderer, 0.0);
 }
 
-BENCHMARK_CAPTURE(ShowcaseFrameGl, gl33, GraphicsApi::Gl33)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK_CAPTURE(ShowcaseFrameGl, gles30, GraphicsApi::Gles30)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK_CAPTURE(ShowcaseFrameGl, gl33, GraphicsApi::Gl33)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(tb::bench::MinTime(3.0));
+BENCHMARK_CAPTURE(ShowcaseFrameGl, gles30, GraphicsApi::Gles30)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(tb::bench::MinTime(3.0));
 BENCHMARK(ShowcaseFrameNull)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

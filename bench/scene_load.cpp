@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
             const std::string label = std::string(window ? "SceneLoadWindow/" : "SceneLoad/") + name;
             benchmark::RegisterBenchmark(
                 label.c_str(), [name, window](benchmark::State& state) { tb::SceneLoad(state, name, window); })
-                ->Iterations(5)
+                ->Iterations(tb::bench::Iterations(5))
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);
         }

@@ -43,7 +43,7 @@ void StoryLevelFrame(benchmark::State& state) {
     }
     bench::TimeDrivenFrames(state, game, driver, "story level");
 }
-BENCHMARK(StoryLevelFrame)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(StoryLevelFrame)->Iterations(tb::bench::Iterations(3000))->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tb

@@ -34,7 +34,7 @@ void TimedLevelFrame(benchmark::State& state) {
     }
     bench::TimeDrivenFrames(state, game, driver, "timed level");
 }
-BENCHMARK(TimedLevelFrame)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TimedLevelFrame)->Iterations(tb::bench::Iterations(3000))->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tb

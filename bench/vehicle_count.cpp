@@ -50,8 +50,10 @@ std::string SceneText(int count, std::string& error) {
     }
     for (int i = 0; i < count; ++i) {
         Json car = *vehicle;
-        const float x = (static_cast<float>(i % kColumns) - 0.5f * (kColumns - 1)) * kSpacing - kCircleRadius;
-        const float z = -50.0f + static_cast<float>(i / kColumns) * kSpacing;
+        const int column = i % kColumns;
+        const int row = i / kColumns;
+        const float x = (static_cast<float>(column) - 0.5f * (kColumns - 1)) * kSpacing - kCircleRadius;
+        const float z = -50.0f + static_cast<float>(row) * kSpacing;
         car["position"] = Json::array({x, 1.0, z});
         if (i > 0) {
             // The cameras, the HUD and the reset key follow the first, the scene's /Vehicle.
@@ -133,7 +135,11 @@ void VehicleCount(benchmark::State& state) {
     }
     std::printf("\n");
 }
-BENCHMARK(VehicleCount)->RangeMultiplier(2)->Range(1, 64)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(VehicleCount)
+    ->RangeMultiplier(2)
+    ->Range(1, tb::bench::Smoke() ? 2 : 64)
+    ->Iterations(tb::bench::Iterations(1000))
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tb

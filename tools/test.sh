@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer, UndefinedBehaviorSanitizer and warnings as errors,
-# checks formatting and clang-tidy (tools/lint.sh), then runs every unit test and scenario.
+# checks formatting and clang-tidy (tools/lint.sh), then runs every unit test and scenario and
+# each benchmark briefly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh
 jobs=$(nproc)
+# The benchmarks are built too: each runs a few iterations among the tests (bench.*), so none
+# breaks unseen.
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
 tools/lint.sh

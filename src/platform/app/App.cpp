@@ -24,6 +24,7 @@
 #include "platform/app/ScenarioBackends.h"
 #include "platform/app/ScenarioRunner.h"
 #include "platform/app/ScenarioTargets.h"
+#include "platform/app/StillFrames.h"
 #include "platform/application/Application.h"
 #include "platform/audio/scene/AudioSystem.h"
 #include "platform/config/AppConfig.h"
@@ -40,6 +41,7 @@
 #include "platform/render/Window.h"
 #include "platform/scenario/ScenarioParser.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/time/FramePacer.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Ui.h"
 #include "platform/ui/UiScenario.h"
@@ -162,6 +164,7 @@ bool App::LockDataDir(std::string& warning) {
 void App::WireUi() {
     RenderSystem& render = m_graphics->renderSystem();
     render.SetUiOverlay(&m_ui->LastFrame());
+    m_ui->SetPaintWanted([this] { return m_graphics->renderSystem().picturesWanted(); });
     m_ui->SetScreenSize(render.surfaceSize());
     m_ui->SetTextMeasure([this](const std::string& text, float px, FontStyle style) {
         return m_graphics->renderer().MeasureText(text, px, style);
@@ -245,20 +248,27 @@ int App::RunLoop() {
         return 0;
     }
     auto last = std::chrono::steady_clock::now();
+    FramePacer pacer;
+    StillFrames still;
+    RenderSystem& render = m_graphics->renderSystem();
     while (!m_world->quitRequested() && !m_graphics->quitRequested()) {
         m_graphics->PollEvents(true);
-        m_ui->SetScreenSize(m_graphics->renderSystem().surfaceSize());
+        if (!still.ShouldDraw(m_graphics->hadEvents(), render.screenshotPending())) m_graphics->SkipDrawing();
+        m_ui->SetScreenSize(render.surfaceSize());
         FeedKeyboard(m_input->keyboard());
         auto now = std::chrono::steady_clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
         // A long stall (a dragged window, a breakpoint) must not become one huge step.
         m_world->Frame(std::min(dt, 0.1));
+        still.FinishedLive(m_ui->LastFrame(), render.frameRendered());
         m_graphics->Present();
         if (m_bootTiming && m_bootTiming->FrameShown(*m_world, *m_ui)) {
             std::cout << m_bootTiming->Line(m_world->activeScene().name()) << std::endl;
             m_world->RequestQuit();
         }
+        pacer.SetRate(m_graphics->frameRate());
+        pacer.Wait();
     }
     return 0;
 }

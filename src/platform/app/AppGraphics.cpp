@@ -84,7 +84,9 @@ void AppGraphics::WireHooks() {
 
 void AppGraphics::PollEvents(bool forwardInput) {
     if (!m_window) return;
+    m_events = 0;
     m_window->PollEvents([&](const SDL_Event& e) {
+        ++m_events;
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12 && e.key.repeat == 0) ScreenshotToDataDir();
         if (forwardInput && m_sink) m_sink(e);
     });
@@ -96,17 +98,26 @@ bool AppGraphics::quitRequested() const {
     return m_window && m_window->QuitRequested();
 }
 
+void AppGraphics::SkipDrawing() {
+    if (m_system) m_system->SetPaused(true);
+}
+
 void AppGraphics::Present() {
-    if (!m_window) return;
-    if (m_system->frameRendered())
-        m_window->Swap();
-    else if (!m_scripted)
-        SDL_Delay(16);  // minimised: no picture, no busy loop
+    if (m_window && m_system->frameRendered()) m_window->Swap();
+}
+
+double AppGraphics::frameRate() const {
+    if (!m_window) return 0.0;
+    // Out of sight the world still runs, at a rate that keeps its steps few and small.
+    if (m_window->IsOutOfSight()) return 15.0;
+    // A swap that really waits sets the pace; aiming a little faster keeps a clock that runs
+    // slightly apart from the display's from making a frame miss its refresh.
+    const double display = m_window->RefreshRate();
+    return m_window->VsyncRequested() ? display * 1.02 : display;
 }
 
 void AppGraphics::BeginScriptedFrame() {
     if (!m_window) return;
-    m_scripted = true;
     const bool draw = m_system->screenshotPending() || m_scriptedFrames++ % 30 == 0;
     m_system->SetPaused(!draw || m_window->IsMinimised());
 }

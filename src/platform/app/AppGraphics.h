@@ -39,9 +39,16 @@ public:
     // Drains the window's events (quit, resize, minimise, F12); `forwardInput` false keeps
     // scripted runs repeatable by not passing the desktop's input on.
     void PollEvents(bool forwardInput);
+    // Whether the latest PollEvents found any.
+    bool hadEvents() const { return m_events > 0; }
+    // The coming frame draws nothing and the window keeps its picture (until the next poll).
+    void SkipDrawing();
     bool quitRequested() const;
-    // After the world's frame: shows it (or waits a little while minimised).
+    // After the world's frame: shows it.
     void Present();
+    // Frames a second an interactive window loop paces itself to (the display's, lower while
+    // out of sight); 0 headless.
+    double frameRate() const;
     // Scripted runs draw only the frames a screenshot needs, and one in 30 so a watcher sees
     // the run move: the software GL of a CI machine would otherwise dominate the test time.
     void BeginScriptedFrame();
@@ -62,8 +69,8 @@ private:
     std::function<void(const SDL_Event&)> m_sink;
     std::filesystem::path m_dataDir;
     int m_shotCount = 0;
-    bool m_scripted = false;
     long long m_scriptedFrames = 0;
+    int m_events = 0;
 };
 
 }  // namespace tb

@@ -10,7 +10,7 @@
 
 namespace tb {
 
-class FieldInfo;
+struct FieldInfo;
 
 struct Resolved {
     Value value;                     // what the target reads as

@@ -91,6 +91,10 @@ const std::vector<MeshRenderer*>& MeshRenderer::all() {
     return Live().items();
 }
 
+std::uint64_t MeshRenderer::arrivals() {
+    return Live().arrivals();
+}
+
 MaterialDesc MeshRenderer::Material() const {
     MaterialDesc d;
     d.baseColor = color;

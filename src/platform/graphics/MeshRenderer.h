@@ -5,6 +5,7 @@
 //
 // Sizes: box `size`; sphere diameter size.x; cylinder, capsule and cone diameter size.x and
 // height size.y; plane size.x by size.z.
+#include <cstdint>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -37,6 +38,8 @@ public:
 
     static void Reflect(TypeBuilder<MeshRenderer>& t);
     static const std::vector<MeshRenderer*>& all();
+    // Counts renderers coming alive: unchanged, all() holds none that is new since.
+    static std::uint64_t arrivals();
 
     MaterialDesc Material() const;
     // The mesh to draw; `shared` is false for meshes only this renderer can use (terrain).

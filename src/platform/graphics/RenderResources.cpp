@@ -1,6 +1,9 @@
 // Uploads for mesh renderers and texture cameras, made on first use and kept until the
-// component goes. Equal primitive shapes share one mesh.
+// component goes. Equal primitive shapes share one mesh and equal materials one material, so
+// the renderer can draw the copies of a mesh together.
 #include <algorithm>
+#include <bit>
+#include <tuple>
 
 #include <fmt/format.h>
 
@@ -13,9 +16,15 @@
 namespace tb {
 namespace {
 
+// By bit pattern, so that any float (a NaN from a script included) has its place.
+auto MaterialTie(const MaterialDesc& d) {
+    auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+    return std::tuple(bits(d.baseColor.r), bits(d.baseColor.g), bits(d.baseColor.b), bits(d.baseColor.a), d.texture,
+                      bits(d.textureScale), d.unlit, d.castShadows, d.doubleSided);
+}
+
 bool SameMaterial(const MaterialDesc& a, const MaterialDesc& b) {
-    return a.baseColor == b.baseColor && a.texture == b.texture && a.textureScale == b.textureScale &&
-           a.unlit == b.unlit && a.castShadows == b.castShadows && a.doubleSided == b.doubleSided;
+    return MaterialTie(a) == MaterialTie(b);
 }
 
 std::string MeshKey(const MeshRenderer& r) {
@@ -53,17 +62,33 @@ void RenderSystem::EnsureMesh(MeshRenderer& r) {
     g.mesh = it->second;
 }
 
+bool RenderSystem::MaterialOrder::operator()(const MaterialDesc& a, const MaterialDesc& b) const {
+    return MaterialTie(a) < MaterialTie(b);
+}
+
 void RenderSystem::EnsureMaterial(MeshRenderer& r) {
     MeshRenderer::Gpu& g = r.gpu();
     MaterialDesc want = r.Material();
-    if (g.material == MaterialId::None) {
-        g.material = m_renderer.CreateMaterial(want);
-        m_materials.push_back(g.material);
-        g.desc = want;
-    } else if (!SameMaterial(g.desc, want)) {
-        m_renderer.UpdateMaterial(g.material, want);
-        g.desc = want;
-    }
+    if (g.material != MaterialId::None && SameMaterial(g.desc, want)) return;
+    // Acquired before the old one goes, so a material that stays in use is never remade.
+    MaterialId next = AcquireMaterial(want);
+    if (g.material != MaterialId::None) ReleaseMaterial(g.desc);
+    g.material = next;
+    g.desc = want;
+}
+
+MaterialId RenderSystem::AcquireMaterial(const MaterialDesc& desc) {
+    auto [it, fresh] = m_materials.try_emplace(desc);
+    if (fresh) it->second.id = m_renderer.CreateMaterial(desc);
+    ++it->second.users;
+    return it->second.id;
+}
+
+void RenderSystem::ReleaseMaterial(const MaterialDesc& desc) {
+    auto it = m_materials.find(desc);
+    if (it == m_materials.end() || --it->second.users > 0) return;
+    m_renderer.DestroyMaterial(it->second.id);
+    m_materials.erase(it);
 }
 
 void RenderSystem::Release(MeshRenderer& r) {
@@ -73,10 +98,7 @@ void RenderSystem::Release(MeshRenderer& r) {
         m_renderer.DestroyMesh(g.mesh);
         std::erase(m_ownedMeshes, g.mesh);
     }
-    if (g.material != MaterialId::None) {
-        m_renderer.DestroyMaterial(g.material);
-        std::erase(m_materials, g.material);
-    }
+    if (g.material != MaterialId::None) ReleaseMaterial(g.desc);
     g = {};
 }
 

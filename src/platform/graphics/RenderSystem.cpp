@@ -31,7 +31,7 @@ RenderSystem::~RenderSystem() {
     m_world.RemoveSystem(this);
     for (auto& [key, mesh] : m_sharedMeshes) m_renderer.DestroyMesh(mesh);
     for (MeshId m : m_ownedMeshes) m_renderer.DestroyMesh(m);
-    for (MaterialId m : m_materials) m_renderer.DestroyMaterial(m);
+    for (auto& [desc, material] : m_materials) m_renderer.DestroyMaterial(material.id);
     for (TargetId t : m_targets) m_renderer.DestroyTarget(t);
     for (Shot& s : m_screenshots)
         if (s.done) s.done(false);
@@ -98,7 +98,8 @@ void RenderSystem::Render() {
 
 void RenderSystem::RenderCamera(Camera& camera, bool& screenCleared) {
     GameObject& object = camera.gameObject();
-    std::vector<Component*> parts;
+    std::vector<Component*>& parts = m_cameraParts;
+    parts.clear();
     for (const auto& c : object.components()) parts.push_back(c.get());
     for (Component* c : parts)
         if (c->isActiveAndEnabled()) m_world.Guard(*c, "OnPreRender", [&] { c->OnPreRender(); });
@@ -146,9 +147,12 @@ void RenderSystem::CollectItems() {
     m_items.clear();
     m_particles.clear();
     m_particleLayers.clear();
-    // A renderer that draws nothing still gets every upload, so handles and messages are as
-    // with one that draws; the lists, world matrices and all, are left empty.
-    const bool gather = m_renderer.Draws() || !m_screenshots.empty();
+    // A renderer that draws nothing still gets the uploads of every renderer that comes alive,
+    // so handles and messages are as with one that draws; changes to renderers already uploaded
+    // wait for a frame that draws, as they do while paused. The lists are left empty.
+    const bool gather = picturesWanted();
+    if (!gather && m_meshArrivalsSeen == MeshRenderer::arrivals()) return;
+    m_meshArrivalsSeen = MeshRenderer::arrivals();
     for (MeshRenderer* r : MeshRenderer::all()) {
         EnsureMesh(*r);
         EnsureMaterial(*r);
@@ -180,7 +184,11 @@ void RenderSystem::EndFrame() {
 
 void RenderSystem::FinishFrame() {
     m_overlay.Clear();
-    for (OverlayProvider* p : std::vector<OverlayProvider*>(m_providers)) p->BuildOverlay(m_overlay, m_surface);
+    // Copied: a provider may leave during its turn. Nobody sees them when no picture is wanted.
+    if (picturesWanted()) {
+        m_providersNow = m_providers;
+        for (OverlayProvider* p : m_providersNow) p->BuildOverlay(m_overlay, m_surface);
+    }
     Timed([&] {
         if (m_overlay.Size() > 0) m_renderer.RenderOverlay(m_overlay);
         if (m_ui != nullptr && m_ui->Size() > 0) m_renderer.RenderOverlay(*m_ui);

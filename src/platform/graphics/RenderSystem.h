@@ -7,7 +7,8 @@
 // the overlay providers first, then the UI list, which is always on top.
 //
 // Headless runs give it a null renderer: the same passes and callbacks, nothing drawn, and
-// nothing gathered to draw unless a screenshot waits.
+// nothing gathered to draw, no overlay built and no change to an uploaded renderer applied
+// unless a screenshot waits (renderers coming alive are uploaded at once all the same).
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -53,6 +54,9 @@ public:
     // Writes the next rendered frame as PNG; `done` hears whether it was written.
     void RequestScreenshot(std::filesystem::path file, std::function<void(bool)> done = {});
     bool screenshotPending() const { return !m_screenshots.empty(); }
+    // Whether this frame's pictures are wanted: a renderer that draws, or a screenshot waiting.
+    // When not, nothing is gathered to draw (the UI need not paint either).
+    bool picturesWanted() const { return m_renderer.Draws() || !m_screenshots.empty(); }
 
     // Did this frame draw (false while paused), and how long the renderer's calls took.
     bool frameRendered() const { return m_frameRendered; }
@@ -82,6 +86,8 @@ private:
     ViewDesc ViewFor(Camera& camera);
     void EnsureMesh(MeshRenderer& r);
     void EnsureMaterial(MeshRenderer& r);
+    MaterialId AcquireMaterial(const MaterialDesc& desc);
+    void ReleaseMaterial(const MaterialDesc& desc);
     void EnsureTarget(Camera& c);
     void FinishFrame();
     void TakeScreenshots();
@@ -99,6 +105,7 @@ private:
     double m_rendererSeconds = 0;
     const UiList* m_ui = nullptr;
     std::vector<OverlayProvider*> m_providers;
+    std::vector<OverlayProvider*> m_providersNow;
     UiList m_overlay;
     std::vector<Shot> m_screenshots;
     std::vector<Item> m_items;
@@ -106,10 +113,20 @@ private:
     std::vector<int> m_particleLayers;
     DrawList m_list;
     std::vector<Camera*> m_order;
+    std::vector<Component*> m_cameraParts;  // the components of the camera being drawn
     std::map<std::string, MeshId> m_sharedMeshes;
     std::vector<MeshId> m_ownedMeshes;
-    std::vector<MaterialId> m_materials;
+    // Equal materials are one renderer material, kept while any mesh renderer uses it.
+    struct MaterialOrder {
+        bool operator()(const MaterialDesc& a, const MaterialDesc& b) const;
+    };
+    struct SharedMaterial {
+        MaterialId id = MaterialId::None;
+        int users = 0;
+    };
+    std::map<MaterialDesc, SharedMaterial, MaterialOrder> m_materials;
     std::vector<TargetId> m_targets;
+    std::uint64_t m_meshArrivalsSeen = 0;
     RenderSystem* m_previous = nullptr;
 };
 

@@ -64,7 +64,8 @@ struct ViewDesc {
 
 struct FrameStats {
     int views = 0;
-    int drawCalls = 0;
+    int drawCalls = 0;  // one per draw submitted, however many instances it draws
+    int glCalls = 0;    // every GL call from BeginFrame to EndFrame; 0 on a renderer without GL
     int triangles = 0;
     int skippedItems = 0;  // items naming a mesh or material that does not exist
     int glErrors = 0;

@@ -23,11 +23,6 @@ public:
     }
     void DestroyMesh(MeshId mesh) override { m_meshes.Take(static_cast<std::uint32_t>(mesh)); }
     MaterialId CreateMaterial(const MaterialDesc& desc) override { return MaterialId{m_materials.Add(desc)}; }
-    void UpdateMaterial(MaterialId material, const MaterialDesc& desc) override {
-        if (MaterialDesc* m = m_materials.Find(static_cast<std::uint32_t>(material))) {
-            *m = desc;
-        }
-    }
     void DestroyMaterial(MaterialId material) override { m_materials.Take(static_cast<std::uint32_t>(material)); }
     TextureId CreateTexture(const Image& image) override {
         return TextureId{m_textures.Add({image.width, image.height})};

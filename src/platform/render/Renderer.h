@@ -44,7 +44,6 @@ public:
     virtual MeshId CreateMesh(const MeshData& mesh) = 0;
     virtual void DestroyMesh(MeshId mesh) = 0;
     virtual MaterialId CreateMaterial(const MaterialDesc& desc) = 0;
-    virtual void UpdateMaterial(MaterialId material, const MaterialDesc& desc) = 0;
     virtual void DestroyMaterial(MaterialId material) = 0;
     // RGBA8, rows top to bottom; for UI images.
     virtual TextureId CreateTexture(const Image& image) = 0;

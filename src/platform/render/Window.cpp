@@ -143,11 +143,26 @@ void Window::SetFullscreen(bool on) {
 }
 
 bool Window::SetVsync(bool on) {
-    if (!on) {
-        return SDL_GL_SetSwapInterval(0) == 0;
-    }
     // Adaptive sync first: a late frame tears instead of waiting a whole refresh.
-    return SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+    const bool ok =
+        on ? SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0 : SDL_GL_SetSwapInterval(0) == 0;
+    if (ok) {
+        m_vsync = on;
+    }
+    return ok;
+}
+
+double Window::RefreshRate() const {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(m_window);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0) {
+        return 60.0;
+    }
+    return mode.refresh_rate;
+}
+
+bool Window::IsOutOfSight() const {
+    return m_minimised || (SDL_GetWindowFlags(m_window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
 }
 
 void Window::PollEvents(const std::function<void(const SDL_Event&)>& sink) {

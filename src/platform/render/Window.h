@@ -54,6 +54,13 @@ public:
     void SetFullscreen(bool on);
     // False when the driver refuses (the old setting stays).
     bool SetVsync(bool on);
+    // Whether the driver took a swap interval that waits for the display. Some take it and
+    // still return at once (Mesa on a virtual X server), so a loop paces itself either way.
+    bool VsyncRequested() const { return m_vsync; }
+    // The refresh rate of the display the window is on; 60 when the display does not say.
+    double RefreshRate() const;
+    // Minimised or hidden: nothing on screen to keep up with.
+    bool IsOutOfSight() const;
 
     bool QuitRequested() const { return m_quit; }
     void RequestQuit() { m_quit = true; }
@@ -78,6 +85,7 @@ private:
     bool m_videoInit = false;
     bool m_minimised = false;
     bool m_fullscreen = false;
+    bool m_vsync = false;
     bool m_quit = false;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/scene/World.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include <fmt/format.h>
 
@@ -13,6 +14,12 @@ namespace tb {
 
 namespace {
 World* g_current = nullptr;
+std::atomic<std::uint64_t> g_structureVersions{0};
+
+// Drawn from one sequence for every world, so a value never means two states of two worlds.
+std::uint64_t NextStructureVersion() {
+    return ++g_structureVersions;
+}
 
 bool ByPhaseOrder(const Component* a, const Component* b) {
     int oa = a->type().executionOrder, ob = b->type().executionOrder;
@@ -22,7 +29,9 @@ bool ByPhaseOrder(const Component* a, const Component* b) {
 }  // namespace
 
 World::World()
-    : m_active(std::make_unique<Scene>("Untitled")), m_persistent(std::make_unique<Scene>("DontDestroyOnLoad")) {
+    : m_active(std::make_unique<Scene>("Untitled")),
+      m_persistent(std::make_unique<Scene>("DontDestroyOnLoad")),
+      m_structureVersion(NextStructureVersion()) {
     m_previous = g_current;
     g_current = this;
 }
@@ -59,6 +68,11 @@ void World::ReportException(Component& c, std::string_view callback, std::string
                            c.m_object ? c.m_object->Path() : std::string("?"), what));
 }
 
+void World::Reparented() {
+    m_live.Moved();
+    m_structureVersion = NextStructureVersion();
+}
+
 // --- frame ------------------------------------------------------------------------------
 
 void World::Frame(double unscaledDelta) {
@@ -93,6 +107,7 @@ void World::SwitchScene(std::unique_ptr<Scene> next) {
     UnloadScene(*m_active);
     m_active = std::move(next);
     m_live.Moved();
+    m_structureVersion = NextStructureVersion();
     std::vector<Component*> waking;
     // Attach every root first and wake them together, so every Awake runs before any Start.
     std::vector<GameObject*> roots;
@@ -117,6 +132,7 @@ void World::UnloadScene(Scene& scene) {
     for (const auto& root : scene.roots()) CollectTree(*root, false, all);
     Retire(all);
     while (!scene.roots().empty()) scene.TakeRoot(*scene.roots().back());
+    m_structureVersion = NextStructureVersion();
 }
 
 // The last callbacks of components about to be deleted: OnDisable for the live ones, then
@@ -132,6 +148,7 @@ void World::Retire(const std::vector<Component*>& components) {
 }
 
 void World::MakePersistent(GameObject& object) {
+    m_structureVersion = NextStructureVersion();
     GameObject* root = &object;
     while (root->parent()) root = root->parent();
     if (root->scene() == m_persistent.get() || !root->scene()) return;
@@ -194,6 +211,7 @@ void World::CollectTree(GameObject& root, bool activeOnly, std::vector<Component
 }
 
 void World::AttachTree(GameObject& root) {
+    m_structureVersion = NextStructureVersion();
     std::vector<GameObject*> stack{&root};
     while (!stack.empty()) {
         GameObject* o = stack.back();
@@ -206,6 +224,7 @@ void World::AttachTree(GameObject& root) {
 }
 
 void World::Activated(GameObject& object) {
+    m_structureVersion = NextStructureVersion();
     std::vector<Component*> waking;
     CollectTree(object, true, waking);
     Wake(waking);
@@ -257,6 +276,7 @@ void World::BecameDead(Component& c) {
 }
 
 void World::Deactivated(GameObject& object) {
+    m_structureVersion = NextStructureVersion();
     std::vector<Component*> all;
     CollectTree(object, false, all);
     std::vector<Ref<Component>> refs(all.begin(), all.end());
@@ -269,6 +289,7 @@ void World::Deactivated(GameObject& object) {
 }
 
 void World::EnabledChanged(Component& c) {
+    m_structureVersion = NextStructureVersion();
     if (c.m_enabled && !c.m_onEnableCalled)
         BecameLive(c);
     else if (!c.m_enabled && c.m_onEnableCalled)
@@ -276,6 +297,7 @@ void World::EnabledChanged(Component& c) {
 }
 
 void World::ComponentAdded(Component& c) {
+    m_structureVersion = NextStructureVersion();
     c.m_order = m_nextOrder++;
     if (!c.m_object->activeInHierarchy()) return;
     std::vector<Component*> one{&c};
@@ -310,12 +332,14 @@ void World::RunPendingStarts() {
 // --- destruction ------------------------------------------------------------------------
 
 void World::QueueDestroy(GameObject& object) {
+    m_structureVersion = NextStructureVersion();
     if (object.m_destroyQueued) return;
     object.m_destroyQueued = true;
     m_destroyObjects.emplace_back(&object);
 }
 
 void World::QueueDestroy(Component& c) {
+    m_structureVersion = NextStructureVersion();
     if (c.m_destroyQueued) return;
     c.m_destroyQueued = true;
     m_destroyComponents.emplace_back(&c);
@@ -343,6 +367,7 @@ void World::DestroyNow(Component& c) {
     auto& list = c.m_object->m_components;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
     if (it != list.end()) list.erase(it);
+    m_structureVersion = NextStructureVersion();
 }
 
 void World::DestroyNow(GameObject& object) {
@@ -356,6 +381,7 @@ void World::DestroyNow(GameObject& object) {
     } else if (object.m_scene) {
         object.m_scene->TakeRoot(object);  // the returned owner deletes it here
     }
+    m_structureVersion = NextStructureVersion();
 }
 
 // --- timed sequences --------------------------------------------------------------------

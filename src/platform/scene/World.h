@@ -92,6 +92,11 @@ public:
     std::vector<Component*> FindAll(const TypeInfo& type) const;
     // The type's static instance where it has one, else its first live component.
     Component* LiveComponent(const TypeInfo& type) const;
+    // Moves on whenever the live hierarchy may have changed shape: an object activated or
+    // deactivated, a component enabled, disabled, added or destroyed, an object moved under
+    // another parent or scene, a scene switched. Equal values mean what a walk of the live tree would find
+    // (objects, their components and the order of both) is as it was; fields may have changed.
+    std::uint64_t structureVersion() const { return m_structureVersion; }
 
     // Runs `fn` for a callback; an exception, of any kind, writes one log line and is swallowed.
     template <class Fn>
@@ -122,7 +127,7 @@ public:
     void Invoke(Component& target, std::string_view operation, double delay);
     void CancelInvokes(Component& target);
     void MakePersistent(GameObject& object);
-    void Reparented() { m_live.Moved(); }
+    void Reparented();
 
     // Counts, for tests and benchmarks.
     std::size_t runningCoroutines() const;
@@ -172,6 +177,7 @@ private:
     std::vector<Ref<GameObject>> m_destroyObjects;
     std::vector<Ref<Component>> m_destroyComponents;
     unsigned long long m_nextOrder = 1;
+    std::uint64_t m_structureVersion = 0;
     bool m_quit = false;
     World* m_previous = nullptr;
 };

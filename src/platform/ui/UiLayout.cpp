@@ -8,95 +8,113 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
-#include "platform/ui/UiTypes.h"
 #include "platform/ui/Widget.h"
 
 namespace tb {
 
-struct UiLayout::Frame {
-    UiRect local;  // the object's rectangle in its parent's canvas units, y up
-    UiMap map;     // the parent's canvas units to screen pixels (y up)
-    int canvas = 0;
-    Widget* handler = nullptr;
-};
-
 namespace {
 template <class T>
-T* Enabled(const GameObject& o) {
-    T* c = o.GetComponent<T>();
+T* Enabled(T* c) {
     return c && c->enabled() ? c : nullptr;
 }
 
 bool UnderAnotherCanvas(const GameObject& o) {
     for (const GameObject* p = o.parent(); p; p = p->parent())
-        if (Enabled<Canvas>(*p)) return true;
+        if (Enabled(p->GetComponent<Canvas>())) return true;
     return false;
-}
-
-bool Hittable(const GameObject& o, const Widget* widget) {
-    if (widget) return true;
-    const UiImage* image = Enabled<UiImage>(o);
-    const Text* text = Enabled<Text>(o);
-    return (image && image->raycastTarget) || (text && text->raycastTarget);
 }
 }  // namespace
 
 void UiLayout::Build(World& world, glm::vec2 screen) {
-    m_canvases.clear();
-    m_nodes.clear();
-    m_index.clear();
     m_screen = screen;
-    for (Component* c : world.FindAll(TypeOf<Canvas>()))
-        if (!UnderAnotherCanvas(c->gameObject())) m_canvases.push_back(static_cast<Canvas*>(c));
-    std::stable_sort(m_canvases.begin(), m_canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    for (std::size_t i = 0; i < m_canvases.size(); ++i) {
-        const float ppu = m_canvases[i]->ScaleFor(screen);
-        Frame root;
-        root.local = {0.0f, 0.0f, screen.x / ppu, screen.y / ppu};
-        root.map.scale = glm::vec2(ppu);
-        root.canvas = static_cast<int>(i);
-        Visit(m_canvases[i]->gameObject(), root);
-    }
+    if (!WalkIsCurrent(world)) Walk();
+    for (std::size_t i = 0; i < m_nodes.size(); ++i) Place(i);
 }
 
-void UiLayout::Visit(GameObject& object, const Frame& frame) {
-    auto* rt = object.GetComponent<RectTransform>();
-    Widget* widget = Enabled<Widget>(object);
+bool UiLayout::WalkIsCurrent(World& world) {
+    const bool sameStructure = m_world == &world && m_structure == world.structureVersion();
+    if (!sameStructure) {
+        m_liveCanvases.clear();
+        for (Component* c : world.FindAll(TypeOf<Canvas>()))
+            if (!UnderAnotherCanvas(c->gameObject())) m_liveCanvases.push_back(static_cast<Canvas*>(c));
+    }
+    // sortingOrder is a plain field a HUD sets when a panel opens: read it every time.
+    m_sorted.assign(m_liveCanvases.begin(), m_liveCanvases.end());
+    std::stable_sort(m_sorted.begin(), m_sorted.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    if (sameStructure && m_sorted == m_canvases) return true;
+    m_world = &world;
+    m_structure = world.structureVersion();
+    m_canvases.swap(m_sorted);
+    return false;
+}
+
+void UiLayout::Walk() {
+    ++m_walks;
+    m_nodes.clear();
+    m_slots.clear();
+    m_index.clear();
+    for (std::size_t i = 0; i < m_canvases.size(); ++i) Visit(m_canvases[i]->gameObject(), -1, static_cast<int>(i));
+}
+
+void UiLayout::Visit(GameObject& object, int parent, int canvas) {
+    Slot slot;
+    slot.rectTransform = object.GetComponent<RectTransform>();
+    slot.widget = object.GetComponent<Widget>();
+    slot.image = object.GetComponent<UiImage>();
+    slot.text = object.GetComponent<Text>();
+    slot.parent = parent;
+    const int index = static_cast<int>(m_nodes.size());
+    m_index[&object] = m_nodes.size();
+    m_slots.push_back(slot);
+    UiNode node;
+    node.object = &object;
+    node.canvas = canvas;
+    m_nodes.push_back(node);
+    for (const auto& c : object.children())
+        if (c->activeSelf()) Visit(*c, index, canvas);
+}
+
+void UiLayout::Place(std::size_t i) {
+    Slot& slot = m_slots[i];
+    UiNode& node = m_nodes[i];
+    UiMap parentMap;
+    Widget* parentHandler = nullptr;
+    if (slot.parent < 0) {
+        const float ppu = m_canvases[static_cast<std::size_t>(node.canvas)]->ScaleFor(m_screen);
+        slot.local = {0.0f, 0.0f, m_screen.x / ppu, m_screen.y / ppu};
+        parentMap.scale = glm::vec2(ppu);
+    } else {
+        // Parents come first, so the parent's rectangle is this Build's, after its widget's
+        // BeforeChildrenLayout.
+        const auto p = static_cast<std::size_t>(slot.parent);
+        slot.local = slot.rectTransform ? slot.rectTransform->LocalRect(m_slots[p].local) : m_slots[p].local;
+        parentMap = m_slots[p].map;
+        parentHandler = m_nodes[p].handler;
+    }
+    Widget* widget = Enabled(slot.widget);
     if (widget) widget->BeforeChildrenLayout();
-    const glm::vec2 pos{frame.local.x, frame.local.y}, size{frame.local.width, frame.local.height};
-    const glm::vec2 pivot = pos + size * (rt ? rt->pivot : glm::vec2(0.5f));
-    const glm::vec2 scale{object.transform().localScale()};
-    const UiMap hitMap = frame.map.ScaledAround(pivot, scale);
-    const UiMap map = hitMap.ScaledAround(pivot, glm::vec2(widget ? widget->DrawScale() : 1.0f));
+    const UiRect& local = slot.local;
+    const glm::vec2 pos{local.x, local.y}, size{local.width, local.height};
+    const glm::vec2 pivot = pos + size * (slot.rectTransform ? slot.rectTransform->pivot : glm::vec2(0.5f));
+    const glm::vec2 scale{node.object->transform().localScale()};
+    const UiMap hitMap = parentMap.ScaledAround(pivot, scale);
+    const float drawScale = widget ? widget->DrawScale() : 1.0f;
+    slot.map = drawScale == 1.0f ? hitMap : hitMap.ScaledAround(pivot, glm::vec2(drawScale));
     auto toScreen = [&](const UiMap& m) {
         const glm::vec2 a = m.Apply(pos), b = m.Apply(pos + size);
         const glm::vec2 lo = glm::min(a, b), hi = glm::max(a, b);
         return UiRect{lo.x, m_screen.y - hi.y, hi.x - lo.x, hi.y - lo.y};
     };
-    UiNode node;
-    node.object = &object;
-    node.rect = toScreen(map);
     node.hitRect = toScreen(hitMap);
-    node.pixelsPerUnit = std::abs(map.scale.y);
-    node.canvas = frame.canvas;
+    node.rect = drawScale == 1.0f ? node.hitRect : toScreen(slot.map);
+    node.pixelsPerUnit = std::abs(slot.map.scale.y);
     node.widget = widget;
-    node.handler = widget ? widget : frame.handler;
-    node.hittable = Hittable(object, widget);
-    if (rt) rt->SetScreenRect(node.rect);
-    m_index[&object] = m_nodes.size();
-    m_nodes.push_back(node);
-
-    Frame child;
-    child.map = map;
-    child.canvas = frame.canvas;
-    child.handler = node.handler;
-    for (const auto& c : object.children()) {
-        if (!c->activeSelf()) continue;
-        const auto* crt = c->GetComponent<RectTransform>();
-        child.local = crt ? crt->LocalRect(frame.local) : frame.local;
-        Visit(*c, child);
-    }
+    node.handler = widget ? widget : parentHandler;
+    node.image = Enabled(slot.image);
+    node.text = Enabled(slot.text);
+    node.hittable = widget || (node.image && node.image->raycastTarget) || (node.text && node.text->raycastTarget);
+    if (slot.rectTransform) slot.rectTransform->SetScreenRect(node.rect);
 }
 
 const UiNode* UiLayout::Find(const GameObject& object) const {

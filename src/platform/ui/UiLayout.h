@@ -3,17 +3,27 @@
 // sortingOrder, then parents before children, siblings in order), with its rectangle on
 // screen. The same list is painted and hit-tested (back to front), so what a finger touches is
 // what is drawn on top.
+//
+// The walk of the tree (which objects, which of their components) is kept while the world's
+// structure and the canvases' order stay as they were; the rectangles, the enabled widgets and
+// graphics are worked out again on every Build from the kept components, so a field written
+// directly (an anchor, a scale, a flag) shows at the next Build.
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
 #include <glm/vec2.hpp>
 
 #include "platform/render/RenderTypes.h"
+#include "platform/ui/UiTypes.h"
 
 namespace tb {
 
 class Canvas;
 class GameObject;
+class RectTransform;
+class Text;
+class UiImage;
 class World;
 class Widget;
 
@@ -25,6 +35,8 @@ struct UiNode {
     int canvas = 0;             // index into UiLayout::canvases
     Widget* widget = nullptr;   // enabled widget on this object
     Widget* handler = nullptr;  // the nearest enabled widget here or above, inside the canvas
+    UiImage* image = nullptr;   // enabled Image on this object
+    Text* text = nullptr;       // enabled Text on this object
     bool hittable = false;      // takes touches: a raycast-target graphic or a widget
 };
 
@@ -38,13 +50,34 @@ public:
     const UiNode* Find(const GameObject& object) const;
     // The topmost hittable node under a screen point, or null.
     const UiNode* HitTest(glm::vec2 point) const;
+    // How many Builds walked the tree again (the others reused the last walk).
+    std::uint64_t walks() const { return m_walks; }
 
 private:
-    struct Frame;
-    void Visit(GameObject& object, const Frame& frame);
+    // What the walk found for one node, and its geometry for its children.
+    struct Slot {
+        RectTransform* rectTransform = nullptr;
+        Widget* widget = nullptr;  // the object's first, enabled or not
+        UiImage* image = nullptr;
+        Text* text = nullptr;
+        int parent = -1;  // node index; -1 for a canvas's own object
+        UiRect local;     // in the parent's canvas units, y up
+        UiMap map;        // this node's canvas units to screen pixels (y up)
+    };
+    bool WalkIsCurrent(World& world);
+    void Walk();
+    void Visit(GameObject& object, int parent, int canvas);
+    void Place(std::size_t i);
+
     std::vector<const Canvas*> m_canvases;
     std::vector<UiNode> m_nodes;
+    std::vector<Slot> m_slots;
     std::unordered_map<const GameObject*, std::size_t> m_index;
+    std::vector<Canvas*> m_liveCanvases;  // the top-level ones, in scene order
+    std::vector<const Canvas*> m_sorted;
+    const World* m_world = nullptr;
+    std::uint64_t m_structure = 0;
+    std::uint64_t m_walks = 0;
     glm::vec2 m_screen{0.0f};
 };
 

@@ -201,7 +201,10 @@ void UiSystem::BeginFrame() {
 
 void UiSystem::Render() {
     Layout();
-    Paint();
+    if (!m_paintWanted || m_paintWanted())
+        Paint();
+    else
+        m_list.Clear();
 }
 
 void UiSystem::EndFrame() {

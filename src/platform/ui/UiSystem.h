@@ -8,11 +8,13 @@
 //   ui.SetTextMeasure(...);                   // optional: the renderer's MeasureText
 //   ui.Touch(id, phase, x, y);                // each finger / mouse event, drawable pixels
 //   renderer.RenderOverlay(ui.LastFrame());   // after the world's Render step
+//   ui.SetPaintWanted(...);                   // optional: skip painting what nobody draws
 // Headless, the screen stays at its default of 1280x720 unless set.
 //
 // Finger events are handled at once, between frames, as the window reports them: a click runs
 // its listeners there, and the touch feed of the input layer is rebuilt there and at the end of
 // every frame, so the next frame's input sees it whatever order the systems run in.
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -46,6 +48,9 @@ public:
     glm::ivec2 screenSize() const { return m_screen; }
     // Empty: a built-in estimate of DejaVu Sans.
     void SetTextMeasure(TextMeasure measure);
+    // Asked at each Render: false lays out (fingers and scripts read the layout) but paints
+    // nothing, leaving LastFrame() empty. Empty: always painted.
+    void SetPaintWanted(std::function<bool()> wanted) { m_paintWanted = std::move(wanted); }
 
     // A finger (id 0 and up) or the mouse (kMousePointer) at drawable pixels, y down.
     void Touch(int pointer, TouchPhase phase, float x, float y);
@@ -95,6 +100,7 @@ private:
     World& m_world;
     glm::ivec2 m_screen{1280, 720};
     TextMeasure m_measure;
+    std::function<bool()> m_paintWanted;
     UiLayout m_layout;
     TextLayoutCache m_textLayouts;
     UiList m_list;

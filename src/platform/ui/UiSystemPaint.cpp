@@ -1,4 +1,3 @@
-#include "platform/scene/GameObject.h"
 #include "platform/ui/ScreenCover.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
@@ -7,24 +6,15 @@
 
 namespace tb {
 
-namespace {
-template <class T>
-T* Enabled(const GameObject& o) {
-    T* c = o.GetComponent<T>();
-    return c && c->enabled() ? c : nullptr;
-}
-}  // namespace
-
 void UiSystem::Paint() {
     m_list.Clear();
     UiPainter painter(m_list, m_measure, &m_textLayouts);
     for (const UiNode& node : m_layout.nodes()) {
-        const GameObject& o = *node.object;
         const Color tint = node.widget ? node.widget->Tint() : Color(1.0f);
-        const UiImage* image = Enabled<UiImage>(o);
+        const UiImage* image = node.image;
         if (image) painter.Panel(node.rect, *image, tint, node.pixelsPerUnit, node.widget && node.widget->pressed());
         // A widget tints its own object's graphic: the Image if there is one, else the label.
-        if (const Text* text = Enabled<Text>(o))
+        if (const Text* text = node.text)
             painter.Label(node.rect, *text, image ? Color(1.0f) : tint, node.pixelsPerUnit);
         if (node.widget) node.widget->Paint(painter, node.rect, node.pixelsPerUnit);
     }

@@ -10,12 +10,4 @@ glm::vec2 Center(const UiRect& r) {
     return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
 }
 
-UiMap UiMap::ScaledAround(glm::vec2 pivot, glm::vec2 s) const {
-    // local' = pivot + s * (p - pivot), then this map.
-    UiMap m;
-    m.scale = scale * s;
-    m.offset = offset + scale * (pivot - s * pivot);
-    return m;
-}
-
 }  // namespace tb

@@ -25,8 +25,9 @@ struct UiMap {
     glm::vec2 scale{1.0f};
     glm::vec2 offset{0.0f};
     glm::vec2 Apply(glm::vec2 p) const { return offset + scale * p; }
-    // This map followed by a scale of `s` around `pivot` (a local point).
-    UiMap ScaledAround(glm::vec2 pivot, glm::vec2 s) const;
+    // This map followed by a scale of `s` around `pivot` (a local point):
+    // local' = pivot + s * (p - pivot), then this map.
+    UiMap ScaledAround(glm::vec2 pivot, glm::vec2 s) const { return {scale * s, offset + scale * (pivot - s * pivot)}; }
 };
 
 // What a widget is told about a finger.

@@ -78,4 +78,13 @@ bool GlProgram::Build(GraphicsApi api, const char* name, const char* vertex, con
     return true;
 }
 
+bool GlProgram::BindBlock(const char* name, GLuint binding) const {
+    GLuint index = glGetUniformBlockIndex(m_program, name);
+    if (index == GL_INVALID_INDEX) {
+        return false;
+    }
+    glUniformBlockBinding(m_program, index, binding);
+    return true;
+}
+
 }  // namespace tb::detail

@@ -19,6 +19,8 @@ public:
     void Use() const { glUseProgram(m_program); }
     // -1 (which GL ignores) for a uniform the driver optimised away.
     GLint Uniform(const char* name) const { return glGetUniformLocation(m_program, name); }
+    // Points the named uniform block at `binding`; false when the program has no such block.
+    bool BindBlock(const char* name, GLuint binding) const;
 
 private:
     GLuint m_program = 0;

@@ -17,8 +17,8 @@ GlRenderer::GlRenderer(GraphicsApi api, const RendererOptions& options)
 GlRenderer::~GlRenderer() {
     GLuint vaos[] = {m_emptyVao, m_particleVao, m_uiVao};
     glDeleteVertexArrays(3, vaos);
-    GLuint buffers[] = {m_particleVbo, m_uiVbo};
-    glDeleteBuffers(2, buffers);
+    GLuint buffers[] = {m_particleVbo, m_uiVbo, m_instanceUbo};
+    glDeleteBuffers(3, buffers);
     glDeleteFramebuffers(1, &m_shadowFbo);
     glDeleteTextures(1, &m_shadowTexture);
 }
@@ -33,11 +33,9 @@ bool GlRenderer::Init(std::string& error) {
         return false;
     }
     auto u = [this](const char* name) { return m_scene.Uniform(name); };
-    m_u = {u("uModel"),         u("uNormalMatrix"), u("uViewProj"), u("uBaseColor"),  u("uTexture"),
-           u("uTextureScale"),  u("uUnlit"),        u("uToLight"),  u("uLightColor"), u("uAmbientSky"),
-           u("uAmbientGround"), u("uEye"),          u("uFog"),      u("uFogColor"),   u("uShadowMap"),
-           u("uLightViewProj"), u("uShadow")};
-    m_depthModel = m_depth.Uniform("uModel");
+    m_u = {u("uViewProj"), u("uBaseColor"),  u("uTexture"),    u("uTextureScale"),  u("uUnlit"),
+           u("uToLight"),  u("uLightColor"), u("uAmbientSky"), u("uAmbientGround"), u("uEye"),
+           u("uFog"),      u("uFogColor"),   u("uShadowMap"),  u("uLightViewProj"), u("uShadow")};
     m_depthViewProj = m_depth.Uniform("uViewProj");
     m_skyInvViewProj = m_sky.Uniform("uInvViewProj");
     m_skyZenith = m_sky.Uniform("uZenith");
@@ -49,7 +47,7 @@ bool GlRenderer::Init(std::string& error) {
     m_uiScreen = m_ui.Uniform("uScreen");
     m_uiTexture = m_ui.Uniform("uTexture");
     glGenVertexArrays(1, &m_emptyVao);
-    if (!InitShadows(error)) {
+    if (!InitShadows(error) || !InitBatches(error)) {
         return false;
     }
     auto dynamicArray = [](GLuint& vao, GLuint& vbo, std::initializer_list<std::pair<int, int>> attrs, GLsizei stride) {
@@ -93,6 +91,7 @@ glm::ivec2 GlRenderer::TargetSize(TargetId target) const {
 
 void GlRenderer::BeginFrame(glm::ivec2 surface) {
     m_stats = {};
+    m_frameStartCalls = g_glCalls;
     m_surface = glm::max(surface, glm::ivec2(0));
     m_shadowValid = false;
 }
@@ -101,6 +100,7 @@ void GlRenderer::EndFrame() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     m_text.EndFrame();
     CountErrors();
+    m_stats.glCalls = static_cast<int>(g_glCalls - m_frameStartCalls);
 }
 
 void GlRenderer::CountErrors() {

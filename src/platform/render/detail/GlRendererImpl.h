@@ -1,6 +1,6 @@
 #pragma once
 // The GL renderer's state. Its work is split by pass: GlRenderer.cpp (resources, frames,
-// read-back), GlViewPass.cpp, GlShadowPass.cpp, GlParticles.cpp, GlOverlay.cpp.
+// read-back), GlViewPass.cpp, GlBatches.cpp, GlShadowPass.cpp, GlParticles.cpp, GlOverlay.cpp.
 #include <memory>
 #include <vector>
 
@@ -20,12 +20,31 @@ struct QueuedItem {
     const glm::mat4* model = nullptr;
     glm::vec3 centre{0.0f};  // world bounding sphere
     float radius = 0.0f;
-    std::uint64_t key = 0;  // opaque: material then mesh; transparent: distance
+    std::uint32_t group = 0;  // opaque: the material's texture, the first thing sorted on
+    std::uint64_t key = 0;    // opaque: material then mesh; transparent: distance; casters: mesh
+    std::uint32_t seq = 0;    // place in the draw list: equal keys keep the list's order
+};
+
+// One instance in the "Instances" uniform block, laid out as std140 lays it out (a mat3 is
+// three columns of four floats).
+struct GlInstance {
+    glm::mat4 model{1.0f};
+    glm::vec4 normalMatrix[3]{};
+};
+static_assert(sizeof(GlInstance) == 112);
+
+// Consecutive queued items of one mesh (and material) drawn by one instanced call; its
+// instances start `offset` bytes into the frame's instance buffer.
+struct DrawBatch {
+    const GlMesh* mesh = nullptr;
+    const GlMaterial* material = nullptr;
+    GLintptr offset = 0;
+    GLsizei count = 0;
 };
 
 struct SceneUniforms {
-    GLint model, normalMatrix, viewProj, baseColor, texture, textureScale, unlit, toLight, lightColor, ambientSky,
-        ambientGround, eye, fog, fogColor, shadowMap, lightViewProj, shadow;
+    GLint viewProj, baseColor, texture, textureScale, unlit, toLight, lightColor, ambientSky, ambientGround, eye, fog,
+        fogColor, shadowMap, lightViewProj, shadow;
 };
 
 struct ParticleVertex {
@@ -50,9 +69,6 @@ public:
     MeshId CreateMesh(const MeshData& mesh) override { return m_res.CreateMesh(mesh); }
     void DestroyMesh(MeshId mesh) override { m_res.DestroyMesh(mesh); }
     MaterialId CreateMaterial(const MaterialDesc& desc) override { return m_res.CreateMaterial(desc); }
-    void UpdateMaterial(MaterialId material, const MaterialDesc& desc) override {
-        m_res.UpdateMaterial(material, desc);
-    }
     void DestroyMaterial(MaterialId material) override { m_res.DestroyMaterial(material); }
     TextureId CreateTexture(const Image& image) override { return m_res.CreateTexture(image); }
     void DestroyTexture(TextureId texture) override { m_res.DestroyTexture(texture); }
@@ -74,14 +90,22 @@ public:
 
 private:
     // GlViewPass.cpp
-    void QueueItems(const DrawList& list, const glm::mat4& viewProj, const glm::vec3& eye);
+    void QueueItems(const DrawList& list, const glm::mat4& viewProj, const glm::vec3& eye, bool casters);
     void BindSurface(const ViewDesc& view);
     void DrawSky(const glm::mat4& viewProj);
     void SetSceneFrame(const glm::mat4& viewProj, const glm::vec3& eye, bool shadows);
-    void DrawQueue(const std::vector<QueuedItem>& queue);
+    void DrawBatches(std::size_t begin, std::size_t end);
+    // GlBatches.cpp: the view's batches and their instances, uploaded once before its passes.
+    bool InitBatches(std::string& error);
+    void ClearBatches();
+    // Returns where the queue's batches end; `byMaterial` false batches by mesh alone.
+    std::size_t AddBatches(const std::vector<QueuedItem>& queue, bool byMaterial, bool normals);
+    void UploadInstances();
+    void BindInstances(const DrawBatch& batch);
     // GlShadowPass.cpp
     bool InitShadows(std::string& error);
-    void RenderShadowMap(const glm::mat4& view);
+    void FitShadowMap(const glm::mat4& view);  // fits the light and keeps the casters it sees
+    void RenderShadowMap(std::size_t end);     // draws batches [0, end)
     glm::mat4 FitLight(const glm::mat4& view) const;
     // GlParticles.cpp
     void DrawParticles(const std::vector<Particle>& particles, const glm::mat4& view, const glm::mat4& viewProj,
@@ -97,12 +121,12 @@ private:
     TextCache m_text;
     Environment m_env;
     FrameStats m_stats;
+    std::uint64_t m_frameStartCalls = 0;
     glm::ivec2 m_surface{0};
 
     GlProgram m_scene;
     SceneUniforms m_u{};
     GlProgram m_depth;
-    GLint m_depthModel = -1;
     GLint m_depthViewProj = -1;
     GlProgram m_sky;
     GLint m_skyInvViewProj = -1, m_skyZenith = -1, m_skyHorizon = -1, m_skyGround = -1, m_skyToSun = -1,
@@ -123,11 +147,16 @@ private:
     GLuint m_particleVbo = 0;
     GLuint m_uiVao = 0;
     GLuint m_uiVbo = 0;
+    GLuint m_instanceUbo = 0;
+    GLint m_instanceAlign = 256;  // the driver's offset alignment for a uniform block's range
 
     // Scratch, kept between frames so a steady scene allocates nothing.
     std::vector<QueuedItem> m_opaque;
     std::vector<QueuedItem> m_transparent;
     std::vector<QueuedItem> m_casters;
+    std::vector<DrawBatch> m_batches;
+    std::vector<unsigned char> m_instanceBytes;  // grows, never shrinks
+    std::size_t m_instanceEnd = 0;               // bytes of this view's instances
     std::vector<std::pair<float, std::uint32_t>> m_particleOrder;
     std::vector<ParticleVertex> m_particleVertices;
     std::vector<UiVertex> m_uiVertices;

@@ -110,13 +110,6 @@ MaterialId GlResources::CreateMaterial(const MaterialDesc& desc) {
     return MaterialId{m_materials.Add(m)};
 }
 
-void GlResources::UpdateMaterial(MaterialId material, const MaterialDesc& desc) {
-    if (GlMaterial* m = m_materials.Find(static_cast<std::uint32_t>(material))) {
-        m->desc = desc;
-        m->texture = PatternTexture(desc.texture);
-    }
-}
-
 void GlResources::DestroyMaterial(MaterialId material) {
     m_materials.Take(static_cast<std::uint32_t>(material));
 }

@@ -57,7 +57,6 @@ public:
     const GlMesh* Mesh(MeshId mesh) const { return m_meshes.Find(static_cast<std::uint32_t>(mesh)); }
 
     MaterialId CreateMaterial(const MaterialDesc& desc);
-    void UpdateMaterial(MaterialId material, const MaterialDesc& desc);
     void DestroyMaterial(MaterialId material);
     const GlMaterial* Material(MaterialId material) const {
         return m_materials.Find(static_cast<std::uint32_t>(material));

@@ -63,11 +63,16 @@ glm::mat4 GlRenderer::FitLight(const glm::mat4& view) const {
     return proj * lightView;
 }
 
-void GlRenderer::RenderShadowMap(const glm::mat4& view) {
+void GlRenderer::FitShadowMap(const glm::mat4& view) {
     m_lightViewProj = FitLight(view);
     Frustum frustum(m_lightViewProj);
+    std::erase_if(m_casters, [&frustum](const QueuedItem& q) { return !frustum.Touches(q.centre, q.radius); });
+    // By mesh alone: depth needs no material, so every copy of a mesh is one draw.
     std::sort(m_casters.begin(), m_casters.end(),
-              [](const QueuedItem& a, const QueuedItem& b) { return a.key < b.key; });
+              [](const QueuedItem& a, const QueuedItem& b) { return a.key != b.key ? a.key < b.key : a.seq < b.seq; });
+}
+
+void GlRenderer::RenderShadowMap(std::size_t end) {
     int size = m_options.shadowMapSize;
     glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
     glViewport(0, 0, size, size);
@@ -83,18 +88,16 @@ void GlRenderer::RenderShadowMap(const glm::mat4& view) {
     m_depth.Use();
     glUniformMatrix4fv(m_depthViewProj, 1, GL_FALSE, glm::value_ptr(m_lightViewProj));
     const GlMesh* mesh = nullptr;
-    for (const QueuedItem& q : m_casters) {
-        if (!frustum.Touches(q.centre, q.radius)) {
-            continue;
-        }
-        if (q.mesh != mesh) {
-            mesh = q.mesh;
+    for (std::size_t i = 0; i < end; ++i) {
+        const DrawBatch& b = m_batches[i];
+        if (b.mesh != mesh) {
+            mesh = b.mesh;
             glBindVertexArray(mesh->vao);
         }
-        glUniformMatrix4fv(m_depthModel, 1, GL_FALSE, glm::value_ptr(*q.model));
-        glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        BindInstances(b);
+        glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr, b.count);
         ++m_stats.drawCalls;
-        m_stats.triangles += mesh->indexCount / 3;
+        m_stats.triangles += mesh->indexCount / 3 * b.count;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     m_shadowValid = true;

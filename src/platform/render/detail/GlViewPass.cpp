@@ -1,8 +1,10 @@
 // One camera's picture: surface and clear, sky, opaque items sorted by material and mesh,
-// transparent items back to front, then particles.
+// transparent items back to front, then particles. Equal neighbours in either order are one
+// instanced draw (GlBatches.cpp).
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <tuple>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -29,10 +31,19 @@ void GlRenderer::RenderView(const ViewDesc& view, const DrawList& list) {
     ++m_stats.views;
     glm::mat4 viewProj = view.projection * view.view;
     glm::vec3 eye = glm::inverse(view.view)[3];
-    QueueItems(list, viewProj, eye);
     bool shadows = m_env.light.shadows && view.shadows != ViewShadows::Off;
-    if (shadows && view.shadows == ViewShadows::Render) {
-        RenderShadowMap(view.view);
+    bool renderShadows = shadows && view.shadows == ViewShadows::Render;
+    QueueItems(list, viewProj, eye, renderShadows);
+    ClearBatches();
+    if (renderShadows) {
+        FitShadowMap(view.view);
+    }
+    const std::size_t casters = AddBatches(m_casters, false, false);
+    const std::size_t opaque = AddBatches(m_opaque, true, true);
+    AddBatches(m_transparent, true, true);
+    UploadInstances();
+    if (renderShadows) {
+        RenderShadowMap(casters);
     }
     BindSurface(view);
     if (view.clear == ClearMode::Sky) {
@@ -49,11 +60,11 @@ void GlRenderer::RenderView(const ViewDesc& view, const DrawList& list) {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     SetSceneFrame(viewProj, eye, shadows && m_shadowValid);
-    DrawQueue(m_opaque);
+    DrawBatches(casters, opaque);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    DrawQueue(m_transparent);
+    DrawBatches(opaque, m_batches.size());
     DrawParticles(list.particles, view.view, viewProj, eye);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -61,11 +72,12 @@ void GlRenderer::RenderView(const ViewDesc& view, const DrawList& list) {
     glFrontFace(GL_CW);
 }
 
-void GlRenderer::QueueItems(const DrawList& list, const glm::mat4& viewProj, const glm::vec3& eye) {
+void GlRenderer::QueueItems(const DrawList& list, const glm::mat4& viewProj, const glm::vec3& eye, bool casters) {
     m_opaque.clear();
     m_transparent.clear();
     m_casters.clear();
     Frustum frustum(viewProj);
+    std::uint32_t seq = 0;
     for (const DrawItem& item : list.items) {
         const GlMesh* mesh = m_res.Mesh(item.mesh);
         const GlMaterial* material = m_res.Material(item.material);
@@ -78,10 +90,12 @@ void GlRenderer::QueueItems(const DrawList& list, const glm::mat4& viewProj, con
                      &item.model,
                      glm::vec3(item.model * glm::vec4(mesh->centre, 1.0f)),
                      mesh->radius * MaxScale(item.model),
-                     0};
+                     0,
+                     0,
+                     seq++};
         bool transparent = material->desc.IsTransparent();
-        if (!transparent && material->desc.castShadows && !material->desc.unlit) {
-            q.key = reinterpret_cast<std::uintptr_t>(mesh);
+        if (casters && !transparent && material->desc.castShadows && !material->desc.unlit) {
+            q.key = mesh->vao;
             m_casters.push_back(q);
         }
         if (!frustum.Touches(q.centre, q.radius)) {
@@ -92,13 +106,17 @@ void GlRenderer::QueueItems(const DrawList& list, const glm::mat4& viewProj, con
             q.key = std::bit_cast<std::uint32_t>(glm::distance(eye, q.centre));
             m_transparent.push_back(q);
         } else {
+            // Texture, then material, then mesh: the fewest binds and uniform changes.
+            q.group = material->texture;
             q.key = (static_cast<std::uint64_t>(material->order) << 32) | mesh->vao;
             m_opaque.push_back(q);
         }
     }
-    std::sort(m_opaque.begin(), m_opaque.end(), [](const QueuedItem& a, const QueuedItem& b) { return a.key < b.key; });
+    std::sort(m_opaque.begin(), m_opaque.end(), [](const QueuedItem& a, const QueuedItem& b) {
+        return std::tie(a.group, a.key, a.seq) < std::tie(b.group, b.key, b.seq);
+    });
     std::sort(m_transparent.begin(), m_transparent.end(),
-              [](const QueuedItem& a, const QueuedItem& b) { return a.key > b.key; });
+              [](const QueuedItem& a, const QueuedItem& b) { return a.key != b.key ? a.key > b.key : a.seq < b.seq; });
 }
 
 void GlRenderer::BindSurface(const ViewDesc& view) {
@@ -174,31 +192,48 @@ void GlRenderer::SetSceneFrame(const glm::mat4& viewProj, const glm::vec3& eye, 
     glUniform3f(m_u.shadow, shadows ? 1.0f : 0.0f, 1.0f / size, m_env.shadowDistance / size);
 }
 
-void GlRenderer::DrawQueue(const std::vector<QueuedItem>& queue) {
+void GlRenderer::DrawBatches(std::size_t begin, std::size_t end) {
     const GlMaterial* material = nullptr;
     const GlMesh* mesh = nullptr;
-    for (const QueuedItem& q : queue) {
-        if (q.material != material) {
-            material = q.material;
-            const MaterialDesc& d = material->desc;
-            glUniform4fv(m_u.baseColor, 1, glm::value_ptr(d.baseColor));
-            glUniform1f(m_u.textureScale, d.textureScale);
-            glUniform1f(m_u.unlit, d.unlit ? 1.0f : 0.0f);
-            glBindTexture(GL_TEXTURE_2D, material->texture);
-            d.doubleSided ? glDisable(GL_CULL_FACE) : glEnable(GL_CULL_FACE);
+    GLuint texture = 0;
+    bool culling = true;
+    for (std::size_t i = begin; i < end; ++i) {
+        const DrawBatch& b = m_batches[i];
+        if (b.material != material) {
+            const MaterialDesc& d = b.material->desc;
+            // Only what differs from the material before; the first of a pass sets it all.
+            const MaterialDesc* was = material != nullptr ? &material->desc : nullptr;
+            material = b.material;
+            if (was == nullptr || was->baseColor != d.baseColor) {
+                glUniform4fv(m_u.baseColor, 1, glm::value_ptr(d.baseColor));
+            }
+            if (was == nullptr || was->textureScale != d.textureScale) {
+                glUniform1f(m_u.textureScale, d.textureScale);
+            }
+            if (was == nullptr || was->unlit != d.unlit) {
+                glUniform1f(m_u.unlit, d.unlit ? 1.0f : 0.0f);
+            }
+            if (material->texture != texture) {
+                texture = material->texture;
+                glBindTexture(GL_TEXTURE_2D, texture);
+            }
+            if (d.doubleSided == culling) {
+                culling = !d.doubleSided;
+                culling ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+            }
         }
-        if (q.mesh != mesh) {
-            mesh = q.mesh;
+        if (b.mesh != mesh) {
+            mesh = b.mesh;
             glBindVertexArray(mesh->vao);
         }
-        glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(*q.model)));
-        glUniformMatrix4fv(m_u.model, 1, GL_FALSE, glm::value_ptr(*q.model));
-        glUniformMatrix3fv(m_u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        glDrawElements(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        BindInstances(b);
+        glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr, b.count);
         ++m_stats.drawCalls;
-        m_stats.triangles += mesh->indexCount / 3;
+        m_stats.triangles += mesh->indexCount / 3 * b.count;
     }
-    glEnable(GL_CULL_FACE);
+    if (!culling) {
+        glEnable(GL_CULL_FACE);
+    }
 }
 
 }  // namespace tb::detail

@@ -2,20 +2,30 @@
 
 namespace tb::detail::shaders {
 
-const char* const kSceneVertex = R"(
+static_assert(kMaxInstances == 128, "the Instances block below holds kMaxInstances entries");
+
+// Each instance of a draw: its model matrix and the matrix for its normals (GlInstance).
+#define TB_INSTANCE_BLOCK                  \
+    "struct Instance {\n"                  \
+    "    mat4 model;\n"                    \
+    "    mat3 normalMatrix;\n"             \
+    "};\n"                                 \
+    "layout(std140) uniform Instances {\n" \
+    "    Instance uInstances[128];\n"      \
+    "};\n"
+
+const char* const kSceneVertex = TB_INSTANCE_BLOCK R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = uInstances[gl_InstanceID].model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = uInstances[gl_InstanceID].normalMatrix * aNormal;
     vUv = aUv;
     gl_Position = uViewProj * world;
 }
@@ -73,12 +83,11 @@ void main() {
 }
 )";
 
-const char* const kDepthVertex = R"(
+const char* const kDepthVertex = TB_INSTANCE_BLOCK R"(
 layout(location = 0) in vec3 aPosition;
-uniform mat4 uModel;
 uniform mat4 uViewProj;
 void main() {
-    gl_Position = uViewProj * (uModel * vec4(aPosition, 1.0));
+    gl_Position = uViewProj * (uInstances[gl_InstanceID].model * vec4(aPosition, 1.0));
 }
 )";
 

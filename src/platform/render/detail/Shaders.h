@@ -3,6 +3,11 @@
 // precision lines) are put in front when a program is built.
 namespace tb::detail::shaders {
 
+// The scene and depth programs draw up to this many instances a call, each one entry of the
+// "Instances" uniform block (the array size written in both vertex stages).
+inline constexpr int kMaxInstances = 128;
+inline constexpr unsigned kInstanceBinding = 0;
+
 extern const char* const kSceneVertex;
 extern const char* const kSceneFragment;
 extern const char* const kDepthVertex;

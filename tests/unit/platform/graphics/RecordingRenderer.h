@@ -21,6 +21,7 @@ public:
     std::vector<RecordedView> views;
     std::vector<std::string> calls;  // "begin", "view", "overlay N", "end"
     int meshesMade = 0, materialsMade = 0, materialsDestroyed = 0, targetsMade = 0;
+    bool draws = true;  // false: as the headless renderer
     glm::ivec2 surface{0};
 
     GraphicsApi Api() const override { return GraphicsApi::None; }
@@ -33,7 +34,6 @@ public:
         ++materialsMade;
         return inner->CreateMaterial(d);
     }
-    void UpdateMaterial(MaterialId m, const MaterialDesc& d) override { inner->UpdateMaterial(m, d); }
     void DestroyMaterial(MaterialId m) override {
         ++materialsDestroyed;
         inner->DestroyMaterial(m);
@@ -67,6 +67,7 @@ public:
         inner->EndFrame();
     }
     const FrameStats& Stats() const override { return inner->Stats(); }
+    bool Draws() const override { return draws; }
     glm::vec2 MeasureText(const std::string& t, float px, FontStyle s) override { return inner->MeasureText(t, px, s); }
     bool ReadPixels(Image& out, TargetId t) override { return inner->ReadPixels(out, t); }
 

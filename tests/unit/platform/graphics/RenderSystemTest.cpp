@@ -1,4 +1,6 @@
 // The render system's passes, against a renderer that records what it was asked.
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "RecordingRenderer.h"
@@ -128,21 +130,74 @@ TEST_F(RenderSystemTest, MeshesAreHiddenWithTheirObjectAndByTheCullingMask) {
     EXPECT_EQ(renderer.views.back().items, 1u);
 }
 
-TEST_F(RenderSystemTest, EqualShapesShareOneMeshAndEachRendererOwnsItsMaterial) {
+TEST_F(RenderSystemTest, EqualShapesShareOneMeshAndEqualMaterialsOneMaterial) {
     MakeCamera("Cam", 0.0f);
-    MakeMesh("A", MeshShape::Box, {1, 2, 3});
+    MeshRenderer& a = MakeMesh("A", MeshShape::Box, {1, 2, 3});
     MeshRenderer& b = MakeMesh("B", MeshShape::Box, {1, 2, 3});
-    MakeMesh("C", MeshShape::Box, {1, 2, 4});
+    MeshRenderer& c = MakeMesh("C", MeshShape::Box, {1, 2, 4});
     world.Frame(0.016);
     EXPECT_EQ(renderer.meshesMade, 2);
-    EXPECT_EQ(renderer.materialsMade, 3);
+    EXPECT_EQ(renderer.materialsMade, 1);
+    EXPECT_EQ(a.gpu().material, c.gpu().material);
     world.Frame(0.016);
     EXPECT_EQ(renderer.meshesMade, 2);  // nothing is made again
+    EXPECT_EQ(renderer.materialsMade, 1);
     GameObject::Destroy(b.gameObject());
     world.Frame(0.016);  // destroyed at the end of this frame
-    EXPECT_EQ(renderer.materialsDestroyed, 1);
     world.Frame(0.016);
+    EXPECT_EQ(renderer.materialsDestroyed, 0);  // A and C still use it
     EXPECT_EQ(renderer.views.back().items, 2u);
+    GameObject::Destroy(a.gameObject());
+    GameObject::Destroy(c.gameObject());
+    world.Frame(0.016);
+    EXPECT_EQ(renderer.materialsDestroyed, 1);  // the last user took it with it
+}
+
+// A renderer's own change of look moves it to another material and never repaints the others.
+TEST_F(RenderSystemTest, AChangedMaterialMovesOnlyItsRenderer) {
+    struct Case {
+        const char* what;
+        void (*change)(MeshRenderer&);
+    };
+    const Case cases[] = {
+        {"colour", [](MeshRenderer& r) { r.color = Color(1, 0, 0, 1); }},
+        {"texture", [](MeshRenderer& r) { r.texture = TextureKind::Rock; }},
+        {"texture scale", [](MeshRenderer& r) { r.textureScale = 4.0f; }},
+        {"unlit", [](MeshRenderer& r) { r.unlit = true; }},
+        {"shadows", [](MeshRenderer& r) { r.castShadows = false; }},
+        {"sides", [](MeshRenderer& r) { r.doubleSided = true; }},
+        {"a NaN in the colour", [](MeshRenderer& r) { r.color.g = std::numeric_limits<float>::quiet_NaN(); }},
+    };
+    MakeCamera("Cam", 0.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        renderer.materialsMade = renderer.materialsDestroyed = 0;
+        MeshRenderer& a = MakeMesh("A", MeshShape::Box);
+        MeshRenderer& b = MakeMesh("B", MeshShape::Box);
+        world.Frame(0.016);
+        const MaterialId shared = a.gpu().material;
+        ASSERT_EQ(b.gpu().material, shared);
+        c.change(b);
+        world.Frame(0.016);
+        world.Frame(0.016);  // a steady changed look makes nothing more
+        EXPECT_EQ(a.gpu().material, shared);
+        EXPECT_NE(b.gpu().material, shared);
+        EXPECT_EQ(renderer.materialsMade, 2);
+        EXPECT_EQ(renderer.materialsDestroyed, 0);
+        b.color = a.color;
+        b.texture = a.texture;
+        b.textureScale = a.textureScale;
+        b.unlit = a.unlit;
+        b.castShadows = a.castShadows;
+        b.doubleSided = a.doubleSided;
+        world.Frame(0.016);  // back to A's look: back on A's material, the odd one gone
+        EXPECT_EQ(b.gpu().material, shared);
+        EXPECT_EQ(renderer.materialsDestroyed, 1);
+        GameObject::Destroy(a.gameObject());
+        GameObject::Destroy(b.gameObject());
+        world.Frame(0.016);
+        EXPECT_EQ(renderer.materialsDestroyed, 2);
+    }
 }
 
 TEST_F(RenderSystemTest, ATerrainOnTheObjectWinsOverTheShape) {
@@ -230,6 +285,44 @@ TEST_F(RenderSystemTest, APausedSystemRunsFramesButDrawsNothing) {
     world.Frame(0.016);
     EXPECT_TRUE(system.frameRendered());
     EXPECT_EQ(system.framesRendered(), 1);
+}
+
+// Headless: every renderer that comes alive is uploaded at once, as with a renderer that
+// draws, but nothing is gathered and no overlay built, and a change to one already uploaded
+// waits for a frame whose picture is wanted (a screenshot), where it is drawn as changed.
+TEST_F(RenderSystemTest, ARendererThatDrawsNothingUploadsNewcomersAndDefersTheRest) {
+    renderer.draws = false;
+    MakeCamera("Cam", 0.0f);
+    CountingOverlay overlay;
+    system.AddOverlayProvider(&overlay);
+    MeshRenderer& first = MakeMesh("First", MeshShape::Box);
+    world.Frame(0.016);
+    EXPECT_EQ(renderer.materialsMade, 1);
+    EXPECT_EQ(renderer.meshesMade, 1);
+    EXPECT_EQ(renderer.views.back().items, 0u);
+
+    // Materials are shared by value: a changed colour is another material, the old one let go.
+    first.color = Color(1, 0, 0, 1);
+    world.Frame(0.016);
+    EXPECT_EQ(renderer.materialsMade, 1);
+    EXPECT_EQ(renderer.materialsDestroyed, 0);
+    MakeMesh("Second", MeshShape::Sphere);
+    world.Frame(0.016);
+    EXPECT_EQ(renderer.meshesMade, 2);
+    const int madeWithSecond = renderer.materialsMade;  // the walk for it may apply First's change
+    EXPECT_GE(madeWithSecond, 2);
+
+    first.color = Color(0, 1, 0, 1);
+    world.Frame(0.016);
+    EXPECT_EQ(renderer.materialsMade, madeWithSecond);
+    EXPECT_EQ(overlay.seen, glm::ivec2(0)) << "an overlay was built for nobody";
+    system.RequestScreenshot("never.png");
+    world.Frame(0.016);
+    EXPECT_EQ(renderer.materialsMade, madeWithSecond + 1);
+    EXPECT_EQ(renderer.views.back().items, 2u);
+    EXPECT_EQ(overlay.seen, glm::ivec2(800, 400));
+    system.RemoveOverlayProvider(&overlay);
+    EXPECT_FALSE(system.picturesWanted());  // the screenshot was taken
 }
 
 TEST_F(RenderSystemTest, AScreenshotWithNothingToReadReportsFailure) {

@@ -197,6 +197,70 @@ TEST_P(GlRendererTest, TransparentItemsBlendBackToFront) {
     EXPECT_NEAR(c.b, 64, 3);
 }
 
+// Copies of one mesh in one material are drawn a batch at a time; each copy must still land
+// where its own matrix puts it, past the first batch too.
+TEST_P(GlRendererTest, CopiesOfAMeshAreDrawnTogetherEachAtItsOwnPlace) {
+    MeshId tile = Mesh(meshes::Box({1, 0.1f, 1}));  // flat, so no side hides the gaps
+    MaterialDesc white{{1, 1, 1, 1}};
+    white.unlit = true;
+    MaterialId material = Material(white);
+    ViewDesc view;
+    view.view = LookAtLH({0, 24, 0}, {0, 0, 0}, {0, 0, 1});
+    view.projection = PerspectiveLH(60.0f, static_cast<float>(kTestSize.x) / kTestSize.y, 0.1f, 200.0f);
+    view.clear = ClearMode::Color;
+    view.clearColor = {0, 0, 0, 1};
+    const glm::mat4 vp = view.projection * view.view;
+    struct Case {
+        int copies;
+        int draws;
+    };
+    for (Case c : {Case{1, 1}, Case{2, 1}, Case{128, 1}, Case{129, 2}, Case{300, 3}}) {
+        SCOPED_TRACE(c.copies);
+        DrawList list;
+        std::vector<glm::vec3> places;
+        for (int i = 0; i < c.copies; ++i) {
+            places.push_back({(i % 20 - 9.5f) * 1.5f, 0.0f, (i / 20 - 7.0f) * 1.5f});
+            list.Add(tile, material, glm::translate(glm::mat4(1.0f), places.back()));
+        }
+        Image image = Frame(FlatSky({0, -1, 0}, false), view, list);
+        EXPECT_EQ(r->Stats().drawCalls, c.draws);
+        EXPECT_EQ(r->Stats().triangles, 12 * c.copies);
+        int missing = 0;
+        for (const glm::vec3& p : places) {
+            glm::ivec2 px = ToPixel(vp, p + glm::vec3(0, 0.05f, 0), kTestSize);
+            missing += image.At(px.x, px.y) != glm::u8vec4(255) ? 1 : 0;
+        }
+        EXPECT_EQ(missing, 0);
+        glm::ivec2 gap = ToPixel(vp, places.front() - glm::vec3(0.75f, 0, 0), kTestSize);
+        EXPECT_EQ(image.At(gap.x, gap.y), glm::u8vec4(0, 0, 0, 255)) << "a tile where none was put";
+    }
+}
+
+// The copies' normals and shadows follow their own matrices: a box turned upside down still
+// has its lit face on top, and each copy shades the ground below it.
+TEST_P(GlRendererTest, EachCopyIsLitAndCastsItsShadowByItsOwnMatrix) {
+    DrawList list;
+    MaterialId grey = Material({{0.8f, 0.8f, 0.8f, 1}});
+    list.Add(Mesh(meshes::Plane(40, 40)), grey, glm::mat4(1.0f));
+    MeshId box = Mesh(meshes::Box({2, 2, 2}));
+    const glm::vec3 left{-4, 3, 0};
+    const glm::vec3 right{4, 3, 0};
+    list.Add(box, grey, glm::translate(glm::mat4(1.0f), left));
+    list.Add(box, grey, glm::rotate(glm::translate(glm::mat4(1.0f), right), glm::radians(180.0f), {1, 0, 0}));
+    ViewDesc view = Camera({0, 8, -12}, {0, 0, 0});
+    glm::mat4 vp = view.projection * view.view;
+    Image image = Frame(FlatSky({0, -1, 0}, true), view, list);
+    for (glm::vec3 at : {left, right}) {
+        SCOPED_TRACE(at.x);
+        glm::ivec2 top = ToPixel(vp, at + glm::vec3(0, 1, 0), kTestSize);
+        EXPECT_NEAR(image.At(top.x, top.y).g, 0.8 * 1.1 * 255, 4) << "top face not lit";
+        glm::ivec2 under = ToPixel(vp, {at.x, 0, at.z}, kTestSize);
+        EXPECT_NEAR(image.At(under.x, under.y).g, 0.8 * 0.1 * 255, 4) << "no shadow under the box";
+    }
+    glm::ivec2 between = ToPixel(vp, {0, 0, 0}, kTestSize);
+    EXPECT_NEAR(image.At(between.x, between.y).g, 0.8 * 1.1 * 255, 4) << "lit ground is shadowed";
+}
+
 TEST_P(GlRendererTest, ParticlesFaceTheCamera) {
     DrawList list;
     list.particles.push_back({{5, 1, 0}, 1.0f, {0, 1, 0, 1}});

@@ -1,0 +1,72 @@
+#include "platform/app/StillFrames.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/ParticleEmitter.h"
+#include "platform/time/Time.h"
+
+namespace tb {
+namespace {
+
+bool SameRect(const UiRect& a, const UiRect& b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+bool SameItem(const UiItem& a, const UiItem& b) {
+    if (a.kind != b.kind) return false;
+    if (a.kind == UiItem::Kind::Quad) {
+        return SameRect(a.quad.rect, b.quad.rect) && a.quad.color == b.quad.color && a.quad.texture == b.quad.texture &&
+               SameRect(a.quad.uv, b.quad.uv);
+    }
+    return a.text.text == b.text.text && a.text.position == b.text.position && a.text.pixelSize == b.text.pixelSize &&
+           a.text.color == b.text.color && a.text.style == b.text.style && a.text.align == b.text.align;
+}
+
+}  // namespace
+
+bool SameUi(const UiList& a, const UiList& b) {
+    if (a.Size() != b.Size()) return false;
+    for (std::size_t i = 0; i < a.Size(); ++i)
+        if (!SameItem(a[i], b[i])) return false;
+    return true;
+}
+
+bool StillFrames::ShouldDraw(bool events, bool screenshot) const {
+    return events || screenshot || !m_drawn || m_changed || m_moving;
+}
+
+void StillFrames::Finished(const Picture& picture, bool drew) {
+    if (drew) {
+        m_ui = picture.ui;
+        m_scene = picture.scene;
+        m_drawn = true;
+        m_changed = false;
+    } else if (!m_changed) {
+        m_changed = picture.scene != m_scene || !SameUi(picture.ui, m_ui);
+    }
+    // Particles are not compared: they count as still only while the world stands.
+    m_moving = picture.particles && picture.timeScale > 0;
+}
+
+}  // namespace tb
+
+namespace tb {
+
+void StillFrames::FinishedLive(const UiList& ui, bool drew) {
+    m_liveScene.clear();
+    const auto add = [this](const auto& v) {
+        const float* p = glm::value_ptr(v);
+        m_liveScene.insert(m_liveScene.end(), p, p + sizeof(v) / sizeof(float));
+    };
+    for (const Camera* c : Camera::allCameras()) add(c->projectionMatrix() * c->worldToCameraMatrix());
+    for (const MeshRenderer* m : MeshRenderer::all()) {
+        add(m->transform().localToWorldMatrix());
+        add(m->color);
+        add(m->size);
+    }
+    Finished({ui, m_liveScene, !ParticleEmitter::all().empty(), Time::timeScale()}, drew);
+}
+
+}  // namespace tb

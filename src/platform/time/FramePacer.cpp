@@ -1,0 +1,28 @@
+#include "platform/time/FramePacer.h"
+
+#include <cmath>
+#include <thread>
+
+namespace tb {
+
+void FramePacer::SetRate(double hz) {
+    if (!std::isfinite(hz) || hz <= 0) hz = kDefaultRate;
+    m_period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / hz));
+}
+
+FramePacer::Clock::duration FramePacer::Delay(Clock::time_point now) {
+    if (!m_start || now - *m_start >= m_period) {
+        m_start = now;
+        return Clock::duration::zero();
+    }
+    *m_start += m_period;
+    return *m_start - now;
+}
+
+void FramePacer::Wait() {
+    const Clock::time_point now = Clock::now();
+    const Clock::duration delay = Delay(now);
+    if (delay > Clock::duration::zero()) std::this_thread::sleep_until(now + delay);
+}
+
+}  // namespace tb

@@ -1,0 +1,32 @@
+#pragma once
+// Paces an interactive loop when the buffer swap does not wait for the display (no vsync, or a
+// driver that takes the swap interval and ignores it): frames start one period apart and the
+// loop sleeps out the rest of each period instead of spinning. A late frame lets the next one
+// start at once and counts on from there, so a stall never turns into a burst of quick frames.
+#include <chrono>
+#include <optional>
+
+namespace tb {
+
+class FramePacer {
+public:
+    using Clock = std::chrono::steady_clock;
+    static constexpr double kDefaultRate = 60.0;
+
+    // Frames a second; anything not above zero (an unknown display rate) paces at the default.
+    explicit FramePacer(double hz = kDefaultRate) { SetRate(hz); }
+    void SetRate(double hz);
+    Clock::duration period() const { return m_period; }
+
+    // How long to wait from `now`, when this frame's work and swap are done, before the next
+    // frame starts.
+    Clock::duration Delay(Clock::time_point now);
+    // Sleeps that long.
+    void Wait();
+
+private:
+    Clock::duration m_period{};
+    std::optional<Clock::time_point> m_start;  // when the latest frame began, or the coming one will
+};
+
+}  // namespace tb

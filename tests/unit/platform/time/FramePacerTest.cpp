@@ -1,0 +1,90 @@
+#include "platform/time/FramePacer.h"
+
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace tb {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = FramePacer::Clock;
+
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// Each frame's work in milliseconds, run back to back from the delays the pacer hands out;
+// gives the times the frames start.
+std::vector<double> FrameStarts(FramePacer& pacer, const std::vector<double>& workMs) {
+    Clock::time_point now{};
+    std::vector<double> starts;
+    for (double work : workMs) {
+        starts.push_back(Ms(now.time_since_epoch()));
+        now += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(work));
+        now += pacer.Delay(now);
+    }
+    return starts;
+}
+
+TEST(FramePacer, FramesStartOnePeriodApartWhateverTheyCost) {
+    FramePacer pacer(50.0);
+    // The first frame has no start to count from: the second begins as it ends.
+    const std::vector<double> starts = FrameStarts(pacer, {3, 1, 19, 0, 12, 5});
+    const std::vector<double> expected = {0, 3, 23, 43, 63, 83};
+    ASSERT_EQ(starts.size(), expected.size());
+    for (std::size_t i = 0; i < starts.size(); ++i) EXPECT_NEAR(starts[i], expected[i], 1e-3) << "frame " << i;
+}
+
+TEST(FramePacer, ALateFrameStartsTheNextAtOnceWithoutCatchingUp) {
+    FramePacer pacer(100.0);
+    // Frame 2 takes five periods; afterwards the frames are paced from its end, not squeezed
+    // in to make up for the ones it lost.
+    const std::vector<double> starts = FrameStarts(pacer, {1, 2, 50, 2, 2, 10, 2});
+    const std::vector<double> expected = {0, 1, 11, 61, 71, 81, 91};
+    ASSERT_EQ(starts.size(), expected.size());
+    for (std::size_t i = 0; i < starts.size(); ++i) EXPECT_NEAR(starts[i], expected[i], 1e-3) << "frame " << i;
+}
+
+TEST(FramePacer, ARateThatIsNotAboveZeroPacesAtTheDefault) {
+    struct Case {
+        double hz;
+        double periodMs;
+    };
+    const Case cases[] = {
+        {144.0, 1000.0 / 144.0},
+        {0.0, 1000.0 / FramePacer::kDefaultRate},
+        {-30.0, 1000.0 / FramePacer::kDefaultRate},
+        {std::numeric_limits<double>::quiet_NaN(), 1000.0 / FramePacer::kDefaultRate},
+        {std::numeric_limits<double>::infinity(), 1000.0 / FramePacer::kDefaultRate},
+    };
+    for (const Case& c : cases) {
+        FramePacer pacer(c.hz);
+        EXPECT_NEAR(Ms(pacer.period()), c.periodMs, 1e-6) << "rate " << c.hz;
+    }
+}
+
+TEST(FramePacer, ANewRateTakesEffectFromTheNextFrame) {
+    FramePacer pacer(100.0);
+    Clock::time_point now{};
+    EXPECT_EQ(pacer.Delay(now), Clock::duration::zero());
+    now += 2ms;
+    EXPECT_EQ(pacer.Delay(now), 8ms);  // the second frame starts at 10 ms
+    now += 8ms + 1ms;
+    pacer.SetRate(20.0);
+    EXPECT_EQ(pacer.Delay(now), 49ms);  // the third at 60 ms
+}
+
+TEST(FramePacer, WaitSleepsOutThePeriod) {
+    FramePacer pacer(20.0);
+    pacer.Wait();  // the first frame: nothing to wait for
+    const Clock::time_point before = Clock::now();
+    pacer.Wait();
+    EXPECT_GE(Clock::now() - before, 40ms);
+}
+
+}  // namespace
+}  // namespace tb
