@@ -100,13 +100,16 @@ Image MakeTexture(TextureKind kind, int size) {
     return image;
 }
 
-const Image& SharedTexture(TextureKind kind, int size, const std::filesystem::path& diskCache) {
+Image SharedTexture(TextureKind kind, int size, const std::filesystem::path& diskCache) {
+    if (!diskCache.empty()) {
+        return LoadOrMakeTexture(kind, size, diskCache);
+    }
     static std::mutex mutex;
     static std::map<std::pair<TextureKind, int>, Image> made;
     std::lock_guard lock(mutex);
     auto [it, fresh] = made.try_emplace({kind, size});
     if (fresh) {
-        it->second = LoadOrMakeTexture(kind, size, diskCache);
+        it->second = MakeTexture(kind, size);
     }
     return it->second;
 }

@@ -17,9 +17,10 @@ Image MakeTexture(TextureKind kind, int size = 256);
 // One pixel of MakeTexture(kind, size), made alone.
 glm::u8vec4 TexturePixel(TextureKind kind, int size, int x, int y);
 
-// The same picture, made once per process and shared (noise is slow to compute, and every
-// renderer of a run asks for the same few); with a `diskCache` folder, also kept there for the
-// next run (see TextureCache.h).
-const Image& SharedTexture(TextureKind kind, int size, const std::filesystem::path& diskCache = {});
+// The same picture, made once and shared (noise is slow to compute, and every renderer of a
+// run asks for the same few). With a `diskCache` folder the shared copy is the file there (see
+// TextureCache.h), read again on each call, so no picture stays in memory once uploaded;
+// without one, each is kept in memory for the rest of the process.
+Image SharedTexture(TextureKind kind, int size, const std::filesystem::path& diskCache = {});
 
 }  // namespace tb

@@ -57,6 +57,20 @@ private:
     mutable bool m_walking = false;
 };
 
+// A stretch's table, sized on the calling thread before a worker fills it. What a worker
+// thread allocates stays in its own C library pool, whose free top is kept after the thread
+// ends (about a megabyte a worker for a level's terrain, for the rest of the run).
+struct StretchTable : btTriangleInfoMap {
+    explicit StretchTable(std::int64_t triangles) {
+        // Each triangle of the stretch gets one entry; the table's hash wants a power of two.
+        int capacity = 1;
+        while (capacity < triangles && capacity < (1 << 30)) capacity <<= 1;
+        m_valueArray.reserve(capacity);
+        m_keyArray.reserve(capacity);
+        growTables(btHashInt(0));
+    }
+};
+
 void BuildStretch(const HeightfieldShape& hf, std::int64_t begin, std::int64_t end, btTriangleInfoMap& out) {
     StretchShape shape(hf, begin, end);
     btGenerateInternalEdgeInfo(&shape, &out);
@@ -114,7 +128,9 @@ std::shared_ptr<btTriangleInfoMap> BuildHeightfieldEdgeInfo(const HeightfieldSha
     if (threads == 0) threads = static_cast<unsigned>(WorkerCount());
     const auto parts = static_cast<int>(
         std::clamp<std::int64_t>(triangles / kTrianglesPerThread, 1, static_cast<std::int64_t>(threads)));
-    std::vector<btTriangleInfoMap> maps(static_cast<std::size_t>(parts));
+    std::vector<StretchTable> maps;
+    maps.reserve(static_cast<std::size_t>(parts));
+    for (int k = 0; k < parts; ++k) maps.emplace_back((k + 1) * triangles / parts - k * triangles / parts);
     ParallelFor(parts, [&](int k) {
         const std::int64_t begin = k * triangles / parts;
         const std::int64_t end = k + 1 == parts ? INT64_MAX : (k + 1) * triangles / parts;

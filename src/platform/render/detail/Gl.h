@@ -126,6 +126,8 @@ inline std::uint64_t g_glCalls = 0;
 #define glReadBuffer(...) TB_GL_COUNTED(glReadBuffer, __VA_ARGS__)
 #undef glReadPixels
 #define glReadPixels(...) TB_GL_COUNTED(glReadPixels, __VA_ARGS__)
+#undef glReleaseShaderCompiler
+#define glReleaseShaderCompiler() TB_GL_COUNTED(glReleaseShaderCompiler)
 #undef glRenderbufferStorage
 #define glRenderbufferStorage(...) TB_GL_COUNTED(glRenderbufferStorage, __VA_ARGS__)
 #undef glScissor

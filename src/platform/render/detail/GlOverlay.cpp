@@ -34,7 +34,7 @@ void GlRenderer::RenderOverlay(const UiList& ui) {
             for (const TextCache::GlyphQuad& g : m_text.Place(item.text)) {
                 GLuint page = m_text.PageTexture(g.page);
                 if (page != current) {
-                    FlushUi(current);
+                    FlushUi(current, onPage);
                     current = page;
                     onPage = true;
                 }
@@ -55,13 +55,13 @@ void GlRenderer::RenderOverlay(const UiList& ui) {
             }
         }
         if (texture != current) {
-            FlushUi(current);
+            FlushUi(current, onPage);
             current = texture;
             onPage = page;
         }
         PushQuad(q.rect, uv, q.color);
     }
-    FlushUi(current);
+    FlushUi(current, onPage);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
@@ -79,13 +79,14 @@ void GlRenderer::PushQuad(const UiRect& r, const UiRect& uv, const Color& color)
     m_uiVertices.insert(m_uiVertices.end(), {a, b, c, a, c, d});
 }
 
-void GlRenderer::FlushUi(GLuint texture) {
+void GlRenderer::FlushUi(GLuint texture, bool glyphPage) {
     if (m_uiVertices.empty()) {
         return;
     }
     // Glyphs made since the last draw reach their page first.
     m_text.Upload();
     glBindTexture(GL_TEXTURE_2D, texture);
+    glUniform1f(m_uiCoverage, glyphPage ? 1.0f : 0.0f);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_uiVertices.size() * sizeof(UiVertex)), m_uiVertices.data(),
                  GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_uiVertices.size()));

@@ -78,6 +78,12 @@ bool GlProgram::Build(GraphicsApi api, const char* name, const char* vertex, con
     return true;
 }
 
+void ReleaseShaderCompiler(GraphicsApi api) {
+    if (api == GraphicsApi::Gles30 || epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility")) {
+        glReleaseShaderCompiler();
+    }
+}
+
 bool GlProgram::BindBlock(const char* name, GLuint binding) const {
     GLuint index = glGetUniformBlockIndex(m_program, name);
     if (index == GL_INVALID_INDEX) {

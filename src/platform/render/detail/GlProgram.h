@@ -26,4 +26,8 @@ private:
     GLuint m_program = 0;
 };
 
+// Tells the driver no more shaders will be compiled for a while, so it may free its compiler's
+// memory (it comes back if one is). Core in GLES 3.0; in GL from 4.1 or ARB_ES2_compatibility.
+void ReleaseShaderCompiler(GraphicsApi api);
+
 }  // namespace tb::detail

@@ -46,8 +46,9 @@ bool GlRenderer::Init(std::string& error) {
     m_particleViewProj = m_particle.Uniform("uViewProj");
     m_uiScreen = m_ui.Uniform("uScreen");
     m_uiTexture = m_ui.Uniform("uTexture");
+    m_uiCoverage = m_ui.Uniform("uCoverage");
     glGenVertexArrays(1, &m_emptyVao);
-    if (!InitShadows(error) || !InitBatches(error)) {
+    if (!InitBatches(error)) {
         return false;
     }
     auto dynamicArray = [](GLuint& vao, GLuint& vbo, std::initializer_list<std::pair<int, int>> attrs, GLsizei stride) {
@@ -71,6 +72,8 @@ bool GlRenderer::Init(std::string& error) {
     dynamicArray(m_uiVao, m_uiVbo,
                  {{2, offsetof(UiVertex, position)}, {2, offsetof(UiVertex, uv)}, {4, offsetof(UiVertex, color)}},
                  sizeof(UiVertex));
+    // Every program is built: the GLSL compiler's own tables (megabytes in Mesa) can go.
+    ReleaseShaderCompiler(m_api);
     CountErrors();
     if (m_stats.glErrors != 0) {
         error = "renderer: GL errors while setting up";

@@ -103,7 +103,8 @@ private:
     void UploadInstances();
     void BindInstances(const DrawBatch& batch);
     // GlShadowPass.cpp
-    bool InitShadows(std::string& error);
+    // Made on the first view that draws shadows: scenes without any never pay for the map.
+    bool EnsureShadowMap();
     void FitShadowMap(const glm::mat4& view);  // fits the light and keeps the casters it sees
     void RenderShadowMap(std::size_t end);     // draws batches [0, end)
     glm::mat4 FitLight(const glm::mat4& view) const;
@@ -112,7 +113,7 @@ private:
                        const glm::vec3& eye);
     // GlOverlay.cpp
     void PushQuad(const UiRect& rect, const UiRect& uv, const Color& color);
-    void FlushUi(GLuint texture);
+    void FlushUi(GLuint texture, bool glyphPage);
     void CountErrors();
 
     GraphicsApi m_api;
@@ -136,12 +137,14 @@ private:
     GlProgram m_ui;
     GLint m_uiScreen = -1;
     GLint m_uiTexture = -1;
+    GLint m_uiCoverage = -1;
     GLuint m_emptyVao = 0;
 
     GLuint m_shadowFbo = 0;
     GLuint m_shadowTexture = 0;
     glm::mat4 m_lightViewProj{1.0f};
     bool m_shadowValid = false;
+    bool m_shadowFailed = false;  // the map could not be made: no shadows, asked once
 
     GLuint m_particleVao = 0;
     GLuint m_particleVbo = 0;

@@ -10,18 +10,24 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/matrix.hpp>
 
+#include "platform/log/Log.h"
 #include "platform/render/CameraMath.h"
 #include "platform/render/detail/Frustum.h"
 #include "platform/render/detail/GlRendererImpl.h"
 
 namespace tb::detail {
 
-bool GlRenderer::InitShadows(std::string& error) {
+bool GlRenderer::EnsureShadowMap() {
+    if (m_shadowTexture != 0 || m_shadowFailed) {
+        return m_shadowTexture != 0;
+    }
     int size = std::clamp(m_options.shadowMapSize, 256, 8192);
     m_options.shadowMapSize = size;
     glGenTextures(1, &m_shadowTexture);
     glBindTexture(GL_TEXTURE_2D, m_shadowTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    // 16 bits are ample for the light's few hundred metres of depth (steps of millimetres
+    // under a bias of decimetres), at half the memory of a 24-bit map.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     // Linear filtering on a compared lookup gives each tap a 2 x 2 blend for free.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -38,7 +44,14 @@ bool GlRenderer::InitShadows(std::string& error) {
     GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
-        error = fmt::format("renderer: shadow map framebuffer incomplete (0x{:x})", status);
+        // Once: the views go on unshadowed rather than asking again every frame.
+        Log::Write(
+            fmt::format("renderer: shadow map framebuffer incomplete (0x{:x}), drawing without shadows", status));
+        glDeleteFramebuffers(1, &m_shadowFbo);
+        glDeleteTextures(1, &m_shadowTexture);
+        m_shadowFbo = 0;
+        m_shadowTexture = 0;
+        m_shadowFailed = true;
         return false;
     }
     return true;

@@ -32,7 +32,7 @@ void GlRenderer::RenderView(const ViewDesc& view, const DrawList& list) {
     glm::mat4 viewProj = view.projection * view.view;
     glm::vec3 eye = glm::inverse(view.view)[3];
     bool shadows = m_env.light.shadows && view.shadows != ViewShadows::Off;
-    bool renderShadows = shadows && view.shadows == ViewShadows::Render;
+    bool renderShadows = shadows && view.shadows == ViewShadows::Render && EnsureShadowMap();
     QueueItems(list, viewProj, eye, renderShadows);
     ClearBatches();
     if (renderShadows) {

@@ -4,8 +4,8 @@
 
 namespace tb::detail {
 
-TextCache::TextCache(const std::string& regularFont, const std::string& boldFont, int pageSize)
-    : m_fonts(regularFont, boldFont), m_atlas(pageSize) {}
+TextCache::TextCache(const std::string& regularFont, const std::string& boldFont, int pageSize, int maxPages)
+    : m_fonts(regularFont, boldFont), m_atlas(pageSize, maxPages) {}
 
 TextCache::~TextCache() {
     if (!m_textures.empty()) {
@@ -58,7 +58,9 @@ GLuint TextCache::PageTexture(int page) {
         GLuint id = 0;
         glGenTextures(1, &id);
         glBindTexture(GL_TEXTURE_2D, id);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, m_atlas.PageSize(), m_atlas.PageSize(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+        // One byte of coverage a texel (R8 is core in GL 3.3, GLES 3.0 and WebGL 2): the UI
+        // shader reads it as white with that alpha, at a quarter of an RGBA page's memory.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, m_atlas.PageSize(), m_atlas.PageSize(), 0, GL_RED, GL_UNSIGNED_BYTE,
                      nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -81,22 +83,11 @@ void TextCache::Upload() {
         if (rows.first >= rows.last) {
             continue;
         }
-        // White with the coverage as alpha: the UI shader's colour times texture draws it
-        // unchanged, and GLES and WebGL upload RGBA8 everywhere.
-        const std::uint8_t* from = m_atlas.Pixels(page) + static_cast<std::size_t>(rows.first) * side;
-        auto count = static_cast<std::size_t>(rows.last - rows.first) * static_cast<std::size_t>(side);
-        m_upload.resize(count * 4);
-        for (std::size_t i = 0; i < count; ++i) {
-            m_upload[i * 4] = 255;
-            m_upload[i * 4 + 1] = 255;
-            m_upload[i * 4 + 2] = 255;
-            m_upload[i * 4 + 3] = from[i];
-        }
         glBindTexture(GL_TEXTURE_2D, PageTexture(page));
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rows.first, side, rows.last - rows.first, GL_RGBA, GL_UNSIGNED_BYTE,
-                        m_upload.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rows.first, side, rows.last - rows.first, GL_RED, GL_UNSIGNED_BYTE,
+                        m_atlas.Pixels(page) + static_cast<std::size_t>(rows.first) * side);
     }
 }
 

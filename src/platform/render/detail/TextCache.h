@@ -1,6 +1,7 @@
 #pragma once
 // Text for the UI pass: glyphs rasterised on first use into the atlas's pages, each page one GL
-// texture, so every label and flat panel of a frame can share one texture bind.
+// texture of coverage bytes (R8), so every label and flat panel of a frame can share one
+// texture bind.
 #include <string>
 #include <vector>
 
@@ -16,7 +17,10 @@ namespace tb::detail {
 
 class TextCache {
 public:
-    TextCache(const std::string& regularFont, const std::string& boldFont, int pageSize = 1024);
+    // A screen's text fits one 512 page (the busiest of ours fills under half of it), at a
+    // quarter of a 1024 page's memory; sixteen such pages hold as much as four of 1024 before
+    // the atlas starts again.
+    TextCache(const std::string& regularFont, const std::string& boldFont, int pageSize = 512, int maxPages = 16);
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
     ~TextCache();
@@ -49,7 +53,6 @@ private:
     std::vector<GLuint> m_textures;  // by page
     std::vector<PlacedGlyph> m_placed;
     std::vector<GlyphQuad> m_quads;
-    std::vector<std::uint8_t> m_upload;  // RGBA rows, reused
 };
 
 }  // namespace tb::detail

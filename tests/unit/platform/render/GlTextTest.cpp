@@ -127,6 +127,33 @@ TEST_P(GlTextTest, PanelsAndLabelsShareOneDraw) {
     r->DestroyTexture(icon);
 }
 
+TEST_P(GlTextTest, LabelsAndPanelsOnALaterAtlasPageDrawLikeTheFirst) {
+    // Glyphs this big fill more than a page, so the end of the line and the panel after it
+    // draw from a later page than the line's start.
+    const char* line = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    const float size = 150;
+    const glm::vec2 extent = r->MeasureText(line, size, FontStyle::Bold);
+    UiList ui;
+    ui.AddRect({0, 0, 320, 240}, {0, 0, 0, 1});
+    ui.AddText({line, {300 - extent.x, 10}, size, {1, 1, 1, 1}, FontStyle::Bold});
+    ui.AddRect({10, 200, 100, 30}, {0.2f, 0.5f, 0.2f, 1});
+    Image image = Draw(ui);
+    EXPECT_GE(r->Stats().drawCalls, 2) << "the line should span atlas pages";
+    int inked = 0;
+    for (int y = 0; y < 190; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            glm::u8vec4 p = image.At(x, y);
+            if (Luma(p) > 60) {
+                ++inked;
+                // White text over black stays grey at its edges: coverage is alpha, not colour.
+                ASSERT_TRUE(p.r == p.g && p.g == p.b) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(inked, 2000) << "the last glyphs of the line";
+    EXPECT_EQ(image.At(60, 215), glm::u8vec4(glm::round(glm::vec4(0.2f, 0.5f, 0.2f, 1) * 255.0f)));
+}
+
 TEST_P(GlTextTest, CharactersTheFontLacksDrawItsMissingGlyphBox) {
     UiList ui;
     ui.AddRect({0, 0, 320, 240}, {0, 0, 0, 1});

@@ -171,7 +171,12 @@ TEST_F(FontFileTest, BadOrMissingFilesAreRefusedNamingTheFile) {
         EXPECT_EQ(Font::Load(path.string(), error), nullptr) << name;
         EXPECT_NE(error.find(path.string()), std::string::npos) << error;
     }
+    // A folder opens like a file here, but has no size to read a font of.
+    fs::create_directories(dir / "folder.ttf");
     std::string error;
+    EXPECT_EQ(Font::Load((dir / "folder.ttf").string(), error), nullptr);
+    EXPECT_NE(error.find("folder.ttf"), std::string::npos) << error;
+    error.clear();
     EXPECT_NE(Font::Load(Write("copy.ttf", real).string(), error), nullptr) << error;
 }
 
