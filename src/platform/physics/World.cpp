@@ -83,9 +83,15 @@ struct ZoneClock {
 };
 ZoneClock g_zones;
 
+constexpr const char* kActionsZone = "updateActions";
+
+// Only the zone we keep reads the clock: a clock read in each of Bullet's dozens of zones
+// would be charged to the step being measured.
 void EnterZone(const char* name) {
     if (g_zones.depth < static_cast<int>(g_zones.stack.size())) {
-        g_zones.stack[static_cast<std::size_t>(g_zones.depth)] = {name, std::chrono::steady_clock::now()};
+        const bool timed = std::strcmp(name, kActionsZone) == 0;
+        g_zones.stack[static_cast<std::size_t>(g_zones.depth)] = {
+            name, timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{}};
     }
     ++g_zones.depth;
 }
@@ -97,7 +103,7 @@ void LeaveZone() {
         return;
     }
     const auto& [name, start] = g_zones.stack[static_cast<std::size_t>(g_zones.depth)];
-    if (std::strcmp(name, "updateActions") == 0) {
+    if (std::strcmp(name, kActionsZone) == 0) {
         g_zones.actions += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
 }

@@ -21,6 +21,7 @@ GameObject& GameObject::Create(std::string name, GameObject* parent) {
     GameObject* raw = made.get();
     if (parent) {
         raw->m_parent = parent;
+        raw->m_transform.JoinedParent();
         parent->m_children.push_back(std::move(made));
         raw->m_scene = nullptr;
         if (parent->m_scene) {
@@ -47,6 +48,7 @@ void GameObject::DontDestroyOnLoad(GameObject& object) {
 
 void GameObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31) throw std::out_of_range("layer " + std::to_string(layer) + " is not 0 to 31");
+    if (layer != m_layer) m_transform.Touch();
     m_layer = layer;
 }
 
@@ -91,6 +93,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     const bool was = activeInHierarchy();
 
     std::unique_ptr<GameObject> self;
+    m_transform.LeavingParent();
     if (m_parent) {
         auto& siblings = m_parent->m_children;
         auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == this; });
@@ -103,6 +106,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
 
     Scene* scene = parent ? parent->m_scene : m_scene;
     m_parent = parent;
+    m_transform.JoinedParent();
     if (parent)
         parent->m_children.push_back(std::move(self));
     else
@@ -146,6 +150,7 @@ Component& GameObject::AddComponent(const TypeInfo& type) {
 
 GameObject& GameObject::AddChildUnattached(std::unique_ptr<GameObject> child) {
     child->m_parent = this;
+    child->m_transform.JoinedParent();
     m_children.push_back(std::move(child));
     return *m_children.back();
 }

@@ -93,6 +93,60 @@ std::uint64_t Transform::poseStamp() const {
     return newest;
 }
 
+void Transform::MarkMoved() {
+    m_moved = true;
+    for (Transform* p = parent(); p && !p->m_movedBelow; p = p->parent()) p->m_movedBelow = true;
+}
+
+// The whole way up, past marks left in parts of the tree no walk visits (nothing watched
+// there until now).
+void Transform::MarkMovedToRoot() {
+    m_moved = true;
+    for (Transform* p = parent(); p; p = p->parent()) p->m_movedBelow = true;
+}
+
+void Transform::Watch(std::uint32_t slot) {
+    m_watchSlot = slot;
+    ++m_watchers;
+    for (Transform* t = this; t; t = t->parent()) ++t->m_watchedBelow;
+    MarkMovedToRoot();
+}
+
+void Transform::Unwatch() {
+    if (m_watchers == 0) return;
+    --m_watchers;
+    for (Transform* t = this; t; t = t->parent()) --t->m_watchedBelow;
+}
+
+void Transform::LeavingParent() {
+    if (m_watchedBelow == 0) return;
+    for (Transform* p = parent(); p; p = p->parent()) p->m_watchedBelow -= m_watchedBelow;
+}
+
+void Transform::JoinedParent() {
+    if (m_watchedBelow == 0) return MarkMoved();
+    for (Transform* p = parent(); p; p = p->parent()) p->m_watchedBelow += m_watchedBelow;
+    MarkMovedToRoot();
+}
+
+void Transform::TakeChanges(std::vector<Transform*>& out) {
+    if (m_moved || m_movedBelow) CollectChanges(false, out);
+}
+
+// `above`: something above moved, so every watched transform below moved too. Subtrees
+// without watches are never entered, so their marks stay; see MarkMovedToRoot.
+void Transform::CollectChanges(bool above, std::vector<Transform*>& out) {
+    const bool moved = above || m_moved;
+    const bool below = m_movedBelow;
+    m_moved = m_movedBelow = false;
+    if (moved && m_watchers > 0) out.push_back(this);
+    if ((!moved && !below) || m_watchedBelow == m_watchers) return;
+    for (const auto& child : m_owner.children()) {
+        Transform& c = child->transform();
+        if (c.m_watchedBelow > 0 && (moved || c.m_moved || c.m_movedBelow)) c.CollectChanges(moved, out);
+    }
+}
+
 glm::vec3 Transform::lossyScale() const {
     const Transform* p = parent();
     return p ? p->lossyScale() * m_localScale : m_localScale;

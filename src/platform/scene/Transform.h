@@ -3,6 +3,7 @@
 // (left-handed); Euler angles in degrees apply Z, then X, then Y; quaternions are (x, y, z, w).
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -75,6 +76,27 @@ public:
     // out, so a system that mirrors poses can skip the objects nobody touched.
     std::uint64_t poseStamp() const;
 
+    // Change tracking for the system that mirrors poses (physics), so that it visits only what
+    // moved instead of the whole world. A watched transform is reported by TakeChanges when it
+    // or anything above it changed its local pose, got a new parent, or was touched, since the
+    // last TakeChanges of its root. Reports may be extra (a value set to what it was), never
+    // missing. Watches are counted: each Watch wants one Unwatch. `slot` is the watching
+    // system's own number for the transform, read back with watchSlot().
+    void Watch(std::uint32_t slot);
+    void Unwatch();
+    bool watched() const { return m_watchers > 0; }
+    std::uint32_t watchSlot() const { return m_watchSlot; }
+    // For a watched property of the object beside its pose (its layer): reported like a move.
+    void Touch() {
+        if (!m_moved) MarkMoved();
+    }
+    // Called on a root: appends the watched transforms below it (itself included) that changed
+    // and clears what it read. Costs nothing for a root where nothing changed.
+    void TakeChanges(std::vector<Transform*>& out);
+    // The object's parent link is about to be cut, or has just been made (GameObject only).
+    void LeavingParent();
+    void JoinedParent();
+
 private:
     // World values are remembered: a frame reads a mostly still hierarchy many times
     // (rendering, physics sync, cameras). Each remembered value carries a stamp, new whenever
@@ -86,7 +108,13 @@ private:
         const Transform* parent = nullptr;
         bool stale = true;  // also: never worked out
     };
-    void Changed() { m_worldMemo.stale = m_rotationMemo.stale = m_poseChanged = true; }
+    void Changed() {
+        m_worldMemo.stale = m_rotationMemo.stale = m_poseChanged = true;
+        if (!m_moved) MarkMoved();
+    }
+    void MarkMoved();
+    void MarkMovedToRoot();
+    void CollectChanges(bool above, std::vector<Transform*>& out);
     static std::uint64_t NewStamp() { return s_stamps.fetch_add(1, std::memory_order_relaxed) + 1; }
     static std::atomic<std::uint64_t> s_stamps;
 
@@ -102,6 +130,15 @@ private:
     mutable std::uint64_t m_poseStamp = 0;
     mutable const Transform* m_poseParent = nullptr;
     mutable bool m_poseChanged = true;
+    // Change tracking: a marked transform (moved, or with something moved below) with a watch
+    // on or below it has every transform above it marked as having something moved below, so
+    // a walk from the root that enters only watched parts finds every mark that matters. A
+    // move of an unmarked transform walks up only to the first marked one.
+    int m_watchers = 0;
+    int m_watchedBelow = 0;  // watches here and below
+    std::uint32_t m_watchSlot = 0;
+    bool m_moved = false;
+    bool m_movedBelow = false;
 };
 
 }  // namespace tb

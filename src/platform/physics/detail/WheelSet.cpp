@@ -56,6 +56,7 @@ void WheelSet::updateAction(btCollisionWorld*, btScalar dt) {
     Frame frame;
     frame.chassis = body->rigid.get();
     frame.pivot = m_world.PivotTransform(*body);
+    frame.pivotPose = ToPose(frame.pivot);
     frame.up = frame.pivot.getBasis().getColumn(1);
     const float mass = frame.chassis->getInvMass() > 0 ? 1.0f / frame.chassis->getInvMass() : 0;
     frame.sprungWeight = mass * m_world.world.getGravity().length() / static_cast<float>(body->wheels.size());
@@ -87,8 +88,8 @@ void WheelSet::updateAction(btCollisionWorld*, btScalar dt) {
             Substep(*m_wheels[i], m_patches[i], frame, h);
         }
     }
-    for (WheelRec* wheel : m_wheels) {
-        Finish(*wheel, frame, dt);
+    for (std::size_t i = 0; i < m_wheels.size(); ++i) {
+        Finish(*m_wheels[i], m_patches[i], frame, dt);
     }
 }
 
@@ -136,6 +137,7 @@ WheelSet::Patch WheelSet::Prepare(const WheelRec& wheel, const Frame& frame) con
     const btVector3& n = wheel.normal;
     const btQuaternion steer(frame.up, glm::radians(wheel.inputs.steerAngle));
     const btVector3 heading = quatRotate(steer, frame.pivot.getBasis().getColumn(2));
+    patch.heading = heading;
     btVector3 f = heading - n * heading.dot(n);
     if (f.length2() < 1e-8f) {
         return patch;  // the wheel stands on its face
@@ -241,7 +243,7 @@ void WheelSet::Substep(WheelRec& wheel, const Patch& patch, const Frame& frame, 
     }
 }
 
-void WheelSet::Finish(WheelRec& wheel, const Frame& frame, float dt) const {
+void WheelSet::Finish(WheelRec& wheel, const Patch& patch, const Frame& frame, float dt) const {
     const WheelParams& p = wheel.params;
     WheelState& s = wheel.state;
     const float w = s.angularVelocity;
@@ -258,8 +260,7 @@ void WheelSet::Finish(WheelRec& wheel, const Frame& frame, float dt) const {
         if (btRigidBody* ground = MovingGround(wheel.ground)) {
             v -= ground->getVelocityInLocalPoint(wheel.point - ground->getCenterOfMassPosition());
         }
-        const btQuaternion steer(frame.up, glm::radians(wheel.inputs.steerAngle));
-        const btVector3 f = quatRotate(steer, frame.pivot.getBasis().getColumn(2));
+        const btVector3& f = patch.heading;
         const btVector3 side = frame.up.cross(f);
         const float vf = v.dot(f);
         const float floor = std::max(std::abs(vf), kSlipSpeedFloor);
@@ -267,7 +268,7 @@ void WheelSet::Finish(WheelRec& wheel, const Frame& frame, float dt) const {
         s.sidewaysSlip = v.dot(side) / floor;
     }
     const glm::vec3 hub = p.centre - glm::vec3(0, 1, 0) * (p.suspensionDistance - s.compression);
-    const Pose pivot = ToPose(frame.pivot);
+    const Pose& pivot = frame.pivotPose;
     const glm::quat local = glm::angleAxis(glm::radians(wheel.inputs.steerAngle), glm::vec3(0, 1, 0)) *
                             glm::angleAxis(wheel.spinAngle, glm::vec3(1, 0, 0));
     s.visualPose.position = pivot.position + pivot.rotation * hub;

@@ -19,6 +19,7 @@ private:
     struct Frame {
         btRigidBody* chassis;
         btTransform pivot;
+        Pose pivotPose;  // the same, for the wheels' visual poses
         btVector3 up;
         float sprungWeight;     // N carried by each wheel at rest
         btVector3 gravityStep;  // velocity gravity adds over one step
@@ -31,6 +32,7 @@ private:
         btVector3 rel{0, 0, 0};        // the contact from the chassis's centre of mass
         btVector3 groundRel{0, 0, 0};  // and from the moving ground's
         btVector3 sideAt{0, 0, 0};     // where the side force acts, raised towards the centre
+        btVector3 heading{0, 0, 0};    // the steered wheel's forward
         btVector3 forward{0, 0, 0};    // along the ground
         btVector3 side{0, 0, 0};
         float kf = 0.0f;  // impulse denominators along them
@@ -41,7 +43,7 @@ private:
     void Cast(WheelRec& wheel, const Frame& frame) const;
     Patch Prepare(const WheelRec& wheel, const Frame& frame) const;
     void Substep(WheelRec& wheel, const Patch& patch, const Frame& frame, float h) const;
-    void Finish(WheelRec& wheel, const Frame& frame, float dt) const;
+    void Finish(WheelRec& wheel, const Patch& patch, const Frame& frame, float dt) const;
 
     WorldImpl& m_world;
     BodyId m_body;

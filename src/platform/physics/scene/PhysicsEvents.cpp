@@ -1,4 +1,8 @@
 // Trigger and collision callbacks, after the step, in the world's event order.
+#include <array>
+#include <span>
+#include <vector>
+
 #include "platform/physics/scene/Collider.h"
 #include "platform/physics/scene/PhysicsSystem.h"
 #include "platform/physics/scene/Rigidbody.h"
@@ -15,10 +19,22 @@ template <class Fn>
 void ForSide(World& world, Collider& side, std::string_view callback, Fn&& fn) {
     GameObject* objects[2] = {&side.gameObject(), nullptr};
     if (Rigidbody* rb = side.attachedRigidbody(); rb && &rb->gameObject() != objects[0]) objects[1] = &rb->gameObject();
+    // Held by Ref: a callback may destroy the components after it. On the stack for the usual
+    // handful, so a stay event every step allocates nothing; a callback may deliver again.
+    constexpr std::size_t kInline = 16;
+    std::array<Ref<Component>, kInline> inlineTargets;
+    std::vector<Ref<Component>> manyTargets;
     for (GameObject* o : objects) {
         if (!o || !o->activeInHierarchy()) continue;
-        std::vector<Ref<Component>> targets;
-        for (const auto& c : o->components()) targets.emplace_back(c.get());
+        const auto& components = o->components();
+        std::span<Ref<Component>> targets;
+        if (components.size() <= kInline) {
+            targets = std::span<Ref<Component>>(inlineTargets.data(), components.size());
+        } else {
+            manyTargets.assign(components.size(), Ref<Component>());
+            targets = std::span<Ref<Component>>(manyTargets);
+        }
+        for (std::size_t i = 0; i < components.size(); ++i) targets[i] = Ref<Component>(components[i].get());
         for (const Ref<Component>& ref : targets) {
             Component* c = ref.get();
             if (c && c->isActiveAndEnabled()) world.Guard(*c, callback, [&] { fn(*c); });
@@ -41,8 +57,9 @@ void PhysicsSystem::Deliver(Collider* side, Collider& argument, int phase) {
 }
 
 void PhysicsSystem::DeliverTriggers() {
-    const std::vector<TriggerEvent> events = m_physics->TriggerEvents();
-    for (const TriggerEvent& e : events) {
+    // A copy: a callback may load a scene, which replaces the physics world and its events.
+    m_triggerEvents = m_physics->TriggerEvents();
+    for (const TriggerEvent& e : m_triggerEvents) {
         const PairKey key{e.trigger, e.other};
         if (e.phase == TriggerPhase::Enter) {
             Collider* trigger = ColliderFor(e.trigger);
@@ -85,8 +102,8 @@ void PhysicsSystem::Destroyed(Collider& collider) {
 }
 
 void PhysicsSystem::DeliverCollisions() {
-    const std::vector<CollisionEvent> events = m_physics->CollisionEvents();
-    for (const CollisionEvent& e : events) {
+    m_collisionEvents = m_physics->CollisionEvents();  // a copy, as above
+    for (const CollisionEvent& e : m_collisionEvents) {
         Ref<Collider> a(ColliderFor(e.a));
         Ref<Collider> b(ColliderFor(e.b));
         if (!a || !b) continue;

@@ -1,4 +1,5 @@
 // One fixed step: the scene's changes in, the world stepped, poses and events out.
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 
@@ -43,37 +44,38 @@ void PhysicsSystem::PhysicsStep() {
 }
 
 // Game code moves objects through their transforms (a reset key, a spawn point): such a
-// move teleports the body and keeps its velocity. Layers may change at run time too.
+// move teleports the body and keeps its velocity. Layers may change at run time too. Only
+// the bodies and colliders whose transforms report a change are looked at, and what they
+// must send goes to the world in scene order.
 void PhysicsSystem::SyncFromScene() {
     Flush();
-    for (Rigidbody* rb : m_bodies) {
-        if (rb->m_body == BodyId::None) continue;
-        // Nothing changed on the object or above it since the last sync: nothing to send.
-        const std::uint64_t stamp = rb->transform().poseStamp();
-        if (stamp == rb->m_syncedStamp) continue;
-        rb->m_syncedStamp = stamp;
-        const Pose now = WorldPose(rb->gameObject());
-        if (!Same(now, rb->m_synced)) {
-            m_physics->SetPose(rb->m_body, now);
-            rb->m_synced = now;
+    m_changed.clear();
+    for (Scene* scene : {&m_world.activeScene(), &m_world.persistentScene()})
+        for (const auto& root : scene->roots()) root->transform().TakeChanges(m_changed);
+    m_movedBodies.clear();
+    m_changedColliders.clear();
+    for (const Transform* t : m_changed) {
+        Mirrored* m = FindMirror(*t);
+        if (!m) continue;
+        for (Rigidbody* rb : m->bodies)
+            if (PoseChanged(*rb)) m_movedBodies.push_back(rb);
+        for (Collider* c : m->colliders) {
+            bool pose = false;
+            if (NeedsSync(*c, pose)) m_changedColliders.emplace_back(c, pose);
         }
     }
-    for (Collider* c : m_colliders) {
-        if (c->m_collider == ColliderId::None) continue;
+    std::sort(m_movedBodies.begin(), m_movedBodies.end(),
+              [](const Rigidbody* a, const Rigidbody* b) { return a->InstanceId() < b->InstanceId(); });
+    std::sort(m_changedColliders.begin(), m_changedColliders.end(),
+              [](const auto& a, const auto& b) { return a.first->InstanceId() < b.first->InstanceId(); });
+    for (Rigidbody* rb : m_movedBodies) m_physics->SetPose(rb->m_body, rb->m_synced);
+    for (const auto& [c, pose] : m_changedColliders) {
         const int layer = c->gameObject().layer();
         if (layer != c->m_layer) {
             m_physics->SetColliderLayer(c->m_collider, layer);
             c->m_layer = layer;
         }
-        if (!c->m_ownsBody) continue;
-        const std::uint64_t stamp = c->transform().poseStamp();
-        if (stamp == c->m_syncedStamp) continue;
-        c->m_syncedStamp = stamp;
-        const Pose now = WorldPose(c->gameObject());
-        if (!Same(now, c->m_synced)) {
-            m_physics->SetPose(c->m_body, now);
-            c->m_synced = now;
-        }
+        if (pose) m_physics->SetPose(c->m_body, c->m_synced);
     }
     for (CharacterController* ch : m_characters) {
         if (ch->m_character == CharacterId::None) continue;
@@ -84,6 +86,36 @@ void PhysicsSystem::SyncFromScene() {
         }
     }
     for (ConfigurableJoint* j : m_joints) ConnectJoint(*j);
+}
+
+// True with the pose to send in m_synced.
+bool PhysicsSystem::PoseChanged(Rigidbody& rb) {
+    if (rb.m_body == BodyId::None) return false;
+    // Nothing changed on the object or above it since the last sync: nothing to send.
+    const std::uint64_t stamp = rb.transform().poseStamp();
+    if (stamp == rb.m_syncedStamp) return false;
+    rb.m_syncedStamp = stamp;
+    const Pose now = WorldPose(rb.gameObject());
+    if (Same(now, rb.m_synced)) return false;
+    rb.m_synced = now;
+    return true;
+}
+
+// True when its layer or (a static collider's) pose must be sent; `pose` says which.
+bool PhysicsSystem::NeedsSync(Collider& c, bool& pose) {
+    pose = false;
+    if (c.m_collider == ColliderId::None) return false;
+    const bool layer = c.gameObject().layer() != c.m_layer;
+    if (c.m_ownsBody) {
+        const std::uint64_t stamp = c.transform().poseStamp();
+        if (stamp != c.m_syncedStamp) {
+            c.m_syncedStamp = stamp;
+            const Pose now = WorldPose(c.gameObject());
+            pose = !Same(now, c.m_synced);
+            if (pose) c.m_synced = now;
+        }
+    }
+    return layer || pose;
 }
 
 void PhysicsSystem::SyncToScene() {

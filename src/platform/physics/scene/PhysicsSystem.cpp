@@ -18,16 +18,23 @@ namespace {
 
 PhysicsSystem* g_current = nullptr;
 
+// False when it was listed already.
 template <class T>
-void InsertSorted(std::vector<T*>& list, T* item) {
+bool InsertSorted(std::vector<T*>& list, T* item) {
     auto at = std::lower_bound(list.begin(), list.end(), item,
                                [](const T* a, const T* b) { return a->InstanceId() < b->InstanceId(); });
-    if (at == list.end() || *at != item) list.insert(at, item);
+    if (at != list.end() && *at == item) return false;
+    list.insert(at, item);
+    return true;
 }
 
+// False when it was not listed.
 template <class T>
-void EraseItem(std::vector<T*>& list, T* item) {
-    list.erase(std::remove(list.begin(), list.end(), item), list.end());
+bool EraseItem(std::vector<T*>& list, T* item) {
+    const auto at = std::remove(list.begin(), list.end(), item);
+    if (at == list.end()) return false;
+    list.erase(at, list.end());
+    return true;
 }
 
 }  // namespace
@@ -134,12 +141,12 @@ void PhysicsSystem::SetProfiling(bool on) {
 void PhysicsSystem::Register(Rigidbody& body) {
     body.m_body = BodyId::None;
     m_failed.erase(&body);
-    InsertSorted(m_bodies, &body);
+    if (InsertSorted(m_bodies, &body)) Watch(body);
     m_dirty = true;
 }
 
 void PhysicsSystem::Unregister(Rigidbody& body) {
-    EraseItem(m_bodies, &body);
+    if (EraseItem(m_bodies, &body)) Unwatch(body);
     m_failed.erase(&body);
     DropBody(body);
 }
@@ -147,12 +154,12 @@ void PhysicsSystem::Unregister(Rigidbody& body) {
 void PhysicsSystem::Register(Collider& collider) {
     collider.m_collider = ColliderId::None;
     m_failed.erase(&collider);
-    InsertSorted(m_colliders, &collider);
+    if (InsertSorted(m_colliders, &collider)) Watch(collider);
     m_dirty = true;
 }
 
 void PhysicsSystem::Unregister(Collider& collider) {
-    EraseItem(m_colliders, &collider);
+    if (EraseItem(m_colliders, &collider)) Unwatch(collider);
     m_failed.erase(&collider);
     DetachCollider(collider);
 }
@@ -202,6 +209,62 @@ void PhysicsSystem::Unregister(CharacterController& character) {
     }
     character.m_character = CharacterId::None;
     character.m_collider = ColliderId::None;
+}
+
+void PhysicsSystem::Watch(Rigidbody& body) {
+    MirrorOf(body.transform()).bodies.push_back(&body);
+}
+
+void PhysicsSystem::Watch(Collider& collider) {
+    MirrorOf(collider.transform()).colliders.push_back(&collider);
+}
+
+void PhysicsSystem::Unwatch(Rigidbody& body) {
+    if (Mirrored* m = FindMirror(body.transform())) {
+        EraseItem(m->bodies, &body);
+        Release(*m);
+    }
+    body.transform().Unwatch();
+}
+
+void PhysicsSystem::Unwatch(Collider& collider) {
+    if (Mirrored* m = FindMirror(collider.transform())) {
+        EraseItem(m->colliders, &collider);
+        Release(*m);
+    }
+    collider.transform().Unwatch();
+}
+
+PhysicsSystem::Mirrored& PhysicsSystem::MirrorOf(Transform& t) {
+    if (Mirrored* m = FindMirror(t)) {
+        t.Watch(t.watchSlot());
+        return *m;
+    }
+    std::uint32_t slot = 0;
+    if (m_freeMirrors.empty()) {
+        slot = static_cast<std::uint32_t>(m_mirrors.size());
+        m_mirrors.emplace_back();
+    } else {
+        slot = m_freeMirrors.back();
+        m_freeMirrors.pop_back();
+    }
+    m_mirrors[slot].transform = &t;
+    t.Watch(slot);
+    return m_mirrors[slot];
+}
+
+// A transform's slot is checked against the transform: one watched by an earlier physics
+// system (never unwatched) has a slot that is not ours.
+PhysicsSystem::Mirrored* PhysicsSystem::FindMirror(const Transform& t) {
+    if (!t.watched()) return nullptr;
+    const std::uint32_t slot = t.watchSlot();
+    return slot < m_mirrors.size() && m_mirrors[slot].transform == &t ? &m_mirrors[slot] : nullptr;
+}
+
+void PhysicsSystem::Release(Mirrored& m) {
+    if (!m.bodies.empty() || !m.colliders.empty()) return;
+    m_freeMirrors.push_back(m.transform->watchSlot());
+    m.transform = nullptr;
 }
 
 void PhysicsSystem::Moved(CharacterController& character) {

@@ -5,13 +5,15 @@
 // Components register when they become live and unregister when disabled or destroyed; the
 // bodies, colliders, wheels, joints and characters they stand for are made in Flush(), in
 // scene order, before every step and every query. Each PhysicsStep:
-//   1. Flush; teleport bodies whose transforms game code moved (velocity kept)
+//   1. Flush; teleport bodies whose transforms game code moved (velocity kept), found through
+//      the transforms' change tracking rather than by visiting every body
 //   2. fall for characters that did not move this step; one world step
 //   3. write moved bodies back to their transforms
 //   4. trigger enter/stay/exit and collision begin to the components of both sides, in the
 //      world's event order, each through World::Guard
 // A side is the collider's object and, if different, the object of its rigid body; only
 // enabled components of objects active in hierarchy are called.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -29,6 +31,7 @@ class Collider;
 class WheelCollider;
 class ConfigurableJoint;
 class CharacterController;
+class Transform;
 
 class PhysicsSystem : public EngineSystem {
 public:
@@ -86,7 +89,17 @@ private:
     void CreateJoint(ConfigurableJoint& joint);
     void ConnectJoint(ConfigurableJoint& joint);
     void CreateCharacter(CharacterController& character);
+    struct Mirrored;
+    void Watch(Rigidbody& body);
+    void Watch(Collider& collider);
+    void Unwatch(Rigidbody& body);
+    void Unwatch(Collider& collider);
+    Mirrored& MirrorOf(Transform& t);  // found or made, and watched once more
+    Mirrored* FindMirror(const Transform& t);
+    void Release(Mirrored& m);  // frees the slot once nothing is left on it
     void SyncFromScene();
+    bool PoseChanged(Rigidbody& rb);
+    bool NeedsSync(Collider& c, bool& pose);
     void SyncToScene();
     void DeliverTriggers();
     void DeliverCollisions();
@@ -104,7 +117,22 @@ private:
     std::vector<CharacterController*> m_characters;
     std::unordered_map<ColliderId, Collider*> m_colliderById;
     std::unordered_map<BodyId, Rigidbody*> m_bodyById;
+    // The bodies and colliders on each watched transform, by its Transform::watchSlot; a free
+    // slot has no transform. This step's changed transforms and what must be sent for them are
+    // kept so that a step allocates nothing.
+    struct Mirrored {
+        Transform* transform = nullptr;
+        std::vector<Rigidbody*> bodies;
+        std::vector<Collider*> colliders;
+    };
+    std::vector<Mirrored> m_mirrors;
+    std::vector<std::uint32_t> m_freeMirrors;
+    std::vector<Transform*> m_changed;
+    std::vector<Rigidbody*> m_movedBodies;
+    std::vector<std::pair<Collider*, bool>> m_changedColliders;  // and whether its pose changed
     std::map<PairKey, Overlap> m_overlaps;
+    std::vector<TriggerEvent> m_triggerEvents;  // this step's, being delivered
+    std::vector<CollisionEvent> m_collisionEvents;
     // Components whose description was bad: logged once, retried when registered again.
     std::unordered_set<const Component*> m_failed;
     bool m_dirty = false;

@@ -52,6 +52,7 @@ bool VehicleController::BuildModel(VehicleModel& model) const {
     if (!rb || rb->bodyId() == BodyId::None) return false;
     model.body = rb->bodyId();
     model.settings = VehicleSettings{engineTorque, topSpeed, reverseTopSpeed, maxSteerAngle, maxBrakeTorque, downforce};
+    model.axles.clear();
     for (const Ref<VehicleAxle>& ref : axles) {
         const VehicleAxle& a = *ref;
         const WheelId left = a.leftWheel->wheelId(), right = a.rightWheel->wheelId();
@@ -64,7 +65,7 @@ bool VehicleController::BuildModel(VehicleModel& model) const {
 void VehicleController::FixedUpdate() {
     PhysicsWorld* world = FlushedWorld();
     if (m_input) m_input->Main(*this);
-    VehicleModel model;
+    VehicleModel& model = m_model;
     if (!world || !BuildModel(model)) return;
     model.controls = VehicleControls{m_input ? m_input->yAxis : 0.0f,
                                      m_input ? m_input->xAxis : 0.0f,

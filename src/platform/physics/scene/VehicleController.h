@@ -74,6 +74,7 @@ public:
 private:
     bool BuildModel(VehicleModel& model) const;
     std::unique_ptr<VehicleInput> m_input;
+    VehicleModel m_model;  // this step's, kept so that a step allocates nothing
 };
 
 }  // namespace tb

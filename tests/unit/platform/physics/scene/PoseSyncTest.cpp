@@ -77,6 +77,21 @@ TEST_F(PoseSync, AStaticOrKinematicColliderMovedAnyWayIsInPlaceAfterTheNextStep)
     }
 }
 
+// Changes are gathered from the roots of both scenes the world runs.
+TEST_F(PoseSync, AColliderKeptAcrossALoadStillFollowsItsTransform) {
+    physics.world().SetGravity(glm::vec3(0));
+    GameObject& post = StaticBox("Post", {0, 0, 0}, {1, 1, 1});
+    GameObject::DontDestroyOnLoad(post);
+    world.SwitchScene(std::make_unique<Scene>("Next"));
+    Steps(1);
+    const Collider& collider = *post.GetComponent<Collider>();
+    ASSERT_TRUE(HitsAt({0, 0, 0}, collider));
+    post.transform().SetPosition({10, 0, 0});
+    Steps(1);
+    EXPECT_TRUE(HitsAt({10, 0, 0}, collider));
+    EXPECT_FALSE(HitsAt({0, 0, 0}, collider));
+}
+
 // Seen through the world: a body put somewhere else behind the scene's back stays there as
 // long as nobody touches its transform, and goes back at the first touch.
 TEST_F(PoseSync, AnUntouchedTransformIsNotSentAgain) {
