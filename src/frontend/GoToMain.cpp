@@ -4,6 +4,7 @@
 #include "frontend/LoadingSequence.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PrefStore.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/time/Time.h"
 
 namespace tb {
@@ -25,6 +26,8 @@ void GoToMain::Start() {
         Prefs::SetInt("Coins", 0);
         Log::Write("COins YOLO");
     }
+    // Built while the delay runs, so that the menu is ready when its load starts.
+    SceneManager::Get().Prepare(SceneName);
 }
 
 void GoToMain::Corrotine() {

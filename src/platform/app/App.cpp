@@ -260,10 +260,11 @@ int App::RunLoop() {
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
         // A long stall (a dragged window, a breakpoint) must not become one huge step.
+        const std::uint64_t structure = m_world->structureVersion();
         m_world->Frame(std::min(dt, 0.1));
-        still.FinishedLive(m_ui->LastFrame(), render.frameRendered());
+        still.FinishedLive(m_ui->LastFrame(), render.frameRendered(), m_world->structureVersion() != structure);
         m_graphics->Present();
-        if (m_bootTiming && m_bootTiming->FrameShown(*m_world, *m_ui)) {
+        if (m_bootTiming && m_bootTiming->FrameShown(*m_world, *m_ui, render.frameRendered())) {
             std::cout << m_bootTiming->Line(m_world->activeScene().name()) << std::endl;
             m_world->RequestQuit();
         }

@@ -99,7 +99,7 @@ bool AppGraphics::quitRequested() const {
 }
 
 void AppGraphics::SkipDrawing() {
-    if (m_system) m_system->SetPaused(true);
+    if (m_system) m_system->SetStill(true);
 }
 
 void AppGraphics::Present() {

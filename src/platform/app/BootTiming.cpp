@@ -33,18 +33,19 @@ bool BootTiming::AcceptsTap(UiSystem& ui) {
     return false;
 }
 
-bool BootTiming::FrameShown(World& world, UiSystem& ui) {
+bool BootTiming::FrameShown(World& world, UiSystem& ui, bool drawn) {
     if (m_tappable) return true;
     const std::string& scene = world.activeScene().name();
     if (!m_firstFrame) {
+        if (!drawn) return false;
         m_firstFrame = Clock::now();
         m_startScene = scene;
         return false;
     }
     if (scene == *m_startScene) return false;
-    // The frame the scene switched in at its end drew the old one; its own first frame (its
-    // starts run) is the next one.
-    if (++m_handedOverFrames < 2 || !AcceptsTap(ui)) return false;
+    // The frame the scene switched in at its end drew the old one; its own frames (its starts
+    // run in the first) come after it.
+    if (++m_handedOverFrames < 2 || !drawn || !AcceptsTap(ui)) return false;
     m_tappable = Clock::now();
     return true;
 }

@@ -1,9 +1,10 @@
 #pragma once
 // How long a windowed start takes, for --boot-timing: from the process's start to the window,
 // to the first frame on screen, and to the first frame after which the scene the start scene
-// hands over to accepts a tap. That last one is the menu loaded, its first frame shown, and a
-// button in the UI's layout that a finger at its centre would reach, enabled and interactable
-// (ad covers are not counted: they come and go with the ad network). The run then quits.
+// hands over to accepts a tap. That last one is the menu loaded, a frame of its own drawn and
+// shown (a frame the loop leaves undrawn shows nothing new), and a button in the UI's layout
+// that a finger at its centre would reach, enabled and interactable (ad covers are not
+// counted: they come and go with the ad network). The run then quits.
 #include <chrono>
 #include <optional>
 #include <string>
@@ -20,9 +21,9 @@ public:
     static Clock::time_point ProcessStart();
 
     void WindowOpened() { m_window = Clock::now(); }
-    // After each presented frame. True once the handed-over scene accepts a tap: the line is
-    // printed then.
-    bool FrameShown(World& world, UiSystem& ui);
+    // After each frame of the loop, and whether it was drawn and shown. True once the
+    // handed-over scene accepts a tap: the line is printed then.
+    bool FrameShown(World& world, UiSystem& ui, bool drawn);
     // "boot timing: ..." with the three times in milliseconds.
     std::string Line(const std::string& scene) const;
 

@@ -46,6 +46,7 @@ void StillFrames::Finished(const Picture& picture, bool drew) {
     } else if (!m_changed) {
         m_changed = picture.scene != m_scene || !SameUi(picture.ui, m_ui);
     }
+    if (picture.restructured) m_changed = true;
     // Particles are not compared: they count as still only while the world stands.
     m_moving = picture.particles && picture.timeScale > 0;
 }
@@ -54,7 +55,7 @@ void StillFrames::Finished(const Picture& picture, bool drew) {
 
 namespace tb {
 
-void StillFrames::FinishedLive(const UiList& ui, bool drew) {
+void StillFrames::FinishedLive(const UiList& ui, bool drew, bool restructured) {
     m_liveScene.clear();
     const auto add = [this](const auto& v) {
         const float* p = glm::value_ptr(v);
@@ -66,7 +67,7 @@ void StillFrames::FinishedLive(const UiList& ui, bool drew) {
         add(m->color);
         add(m->size);
     }
-    Finished({ui, m_liveScene, !ParticleEmitter::all().empty(), Time::timeScale()}, drew);
+    Finished({ui, m_liveScene, !ParticleEmitter::all().empty(), Time::timeScale(), restructured}, drew);
 }
 
 }  // namespace tb

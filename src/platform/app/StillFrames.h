@@ -20,6 +20,10 @@ public:
         const std::vector<float>& scene;  // the numbers the 3D part is drawn from
         bool particles = false;           // any live
         float timeScale = 1.0f;
+        // The world's structure changed during the frame (objects came or went, the scene
+        // switched). Some of that happens after the drawing, at the frame's end, so the picture
+        // compared here may not be the one drawn: the next frame draws.
+        bool restructured = false;
     };
 
     // Before the world's frame. `events`: the window had any this frame (input, a resize, an
@@ -28,7 +32,7 @@ public:
     // After the world's frame, and whether it drew.
     void Finished(const Picture& picture, bool drew);
     // The same with the live cameras, meshes and particles and the time scale.
-    void FinishedLive(const UiList& ui, bool drew);
+    void FinishedLive(const UiList& ui, bool drew, bool restructured = false);
 
 private:
     UiList m_ui;  // the picture on screen

@@ -45,6 +45,11 @@ public:
     // While paused (a minimised window) frames run but draw nothing.
     void SetPaused(bool paused) { m_paused = paused; }
     bool paused() const { return m_paused; }
+    // The picture on screen is current, as judged before the frame: the frame draws nothing,
+    // unless by the drawing the scene is set to switch at its end, so that a scene's last
+    // state (a loading screen's full bar) is always shown. Holds for one frame. The first such
+    // frame lets the renderer prewarm (Renderer::Prewarm).
+    void SetStill(bool still) { m_still = still; }
 
     // The UI's overlay, drawn last; nullptr for none. The list must outlive its use here.
     void SetUiOverlay(const UiList* ui) { m_ui = ui; }
@@ -99,6 +104,7 @@ private:
     unsigned m_serial;
     glm::ivec2 m_surface{1280, 720};
     bool m_paused = false;
+    bool m_still = false;
     bool m_drawing = false;
     bool m_frameRendered = false;
     std::int64_t m_framesRendered = 0;

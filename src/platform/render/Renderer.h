@@ -63,6 +63,10 @@ public:
     void SetInvertCulling(bool on) { m_invertCulling = on; }
     bool InvertCulling() const { return m_invertCulling; }
     virtual void RenderView(const ViewDesc& view, const DrawList& list) = 0;
+    // For a frame with time to spare that draws nothing (a loading screen's wait), outside
+    // BeginFrame and EndFrame: makes ahead what a driver would otherwise make at the first draw
+    // of each pass, out of sight. Once per renderer; later calls do nothing.
+    virtual void Prewarm() {}
     virtual void RenderOverlay(const UiList& ui) = 0;
     virtual void EndFrame() = 0;
     virtual const FrameStats& Stats() const = 0;

@@ -58,6 +58,7 @@ SceneManager::SceneManager(World& world, fs::path scenesDir)
 SceneManager::~SceneManager() {
     for (auto& load : m_loads)
         if (load->m_result.valid()) load->m_result.wait();
+    if (m_prepared.valid()) m_prepared.wait();
     m_world.RemoveSystem(this);
     g_manager = m_previous;
 }
@@ -148,44 +149,69 @@ bool SceneManager::LoadScene(int index) {
     return true;
 }
 
+std::future<BuiltScene> SceneManager::BuildInBackground(int index, std::shared_ptr<std::atomic<float>> progress) const {
+    const SceneEntry entry = m_entries[static_cast<std::size_t>(index)];
+    return std::async(std::launch::async, [this, entry, index, progress = std::move(progress)] {
+        return Build(entry, index, progress.get());
+    });
+}
+
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
     const int index = IndexOf(name);
     if (index < 0) return nullptr;
     auto op = std::make_shared<AsyncOperation>();
-    op->m_building = std::make_shared<std::atomic<float>>(0.0f);
-    const SceneEntry entry = m_entries[static_cast<std::size_t>(index)];
-    op->m_result = std::async(std::launch::async, [this, entry, index, progress = op->m_building] {
-        return Build(entry, index, progress.get());
-    });
+    const bool prepared = index == m_preparedIndex;
+    if (prepared) {
+        op->m_building = std::move(m_preparedProgress);
+        op->m_result = std::move(m_prepared);
+        m_preparedIndex = -1;
+    } else {
+        op->m_building = std::make_shared<std::atomic<float>>(0.0f);
+        op->m_result = BuildInBackground(index, op->m_building);
+    }
     m_loads.push_back(op);
+    // A build that was prepared and is finished need not wait for the next frame's check.
+    if (prepared && op->m_result.wait_for(std::chrono::seconds(0)) == std::future_status::ready && !Advance(*op))
+        m_loads.pop_back();
     return op;
 }
 
-void SceneManager::BeginFrame() {
-    for (auto it = m_loads.begin(); it != m_loads.end();) {
-        AsyncOperation& op = **it;
-        if (op.m_switchQueued) {
-            // The switch happened at the end of the last frame.
-            op.m_done = true;
-            op.m_progress = 1.0f;
-            it = m_loads.erase(it);
-            continue;
-        }
-        if (m_deterministic) op.m_result.wait();
-        const bool ready = op.m_result.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-        if (!ready) {
-            op.m_progress = 0.9f * std::min(op.m_building->load(), 0.99f);
-            ++it;
-            continue;
-        }
-        op.m_progress = 0.9f;
-        if (Install(op.m_result.get(), false)) {
-            op.m_switchQueued = true;
-            ++it;
-        } else {
-            it = m_loads.erase(it);  // logged; the operation stays at its ready point, never done
-        }
+void SceneManager::Prepare(std::string_view name) {
+    const int index = IndexOf(name);
+    if (m_deterministic || index < 0 || index == m_preparedIndex) return;
+    if (m_prepared.valid()) m_prepared.wait();  // the build it replaces must not outlive it
+    m_preparedIndex = index;
+    m_preparedProgress = std::make_shared<std::atomic<float>>(0.0f);
+    m_prepared = BuildInBackground(index, m_preparedProgress);
+}
+
+bool SceneManager::Prepared(std::string_view name) const {
+    const int index = IndexOf(name);
+    return index >= 0 && index == m_preparedIndex &&
+           m_prepared.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+bool SceneManager::Advance(AsyncOperation& op) {
+    if (op.m_switchQueued) {
+        // The switch happened at the end of the last frame.
+        op.m_done = true;
+        op.m_progress = 1.0f;
+        return false;
     }
+    if (m_deterministic) op.m_result.wait();
+    const bool ready = op.m_result.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    if (!ready) {
+        op.m_progress = 0.9f * std::min(op.m_building->load(), 0.99f);
+        return true;
+    }
+    op.m_progress = 0.9f;
+    if (!Install(op.m_result.get(), false)) return false;  // logged; it stays at its ready point, never done
+    op.m_switchQueued = true;
+    return true;
+}
+
+void SceneManager::BeginFrame() {
+    for (auto it = m_loads.begin(); it != m_loads.end();) it = Advance(**it) ? it + 1 : m_loads.erase(it);
 }
 
 void SceneManager::EndFrame() {

@@ -70,6 +70,14 @@ public:
     bool LoadScene(int index);
     // nullptr when no scene has that name.
     std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
+    // Starts building a scene in the background without loading it, for a load sure to follow
+    // (the boot scene's wait before the main menu): a background load of it then takes the
+    // build, and when that is finished reports ready in the frame it is asked for. Nothing is
+    // linked, woken or switched before that load; another Prepare drops it. Deterministic runs
+    // prepare nothing, so that they repeat frame by frame, and nor does an unknown name.
+    void Prepare(std::string_view name);
+    // A prepared build of `name` (any of its names) is finished and waits for its load.
+    bool Prepared(std::string_view name) const;
 
     // Headless runs wait for each background load at the next frame, so runs repeat exactly.
     void SetDeterministic(bool on) { m_deterministic = on; }
@@ -81,13 +89,20 @@ public:
 
 private:
     BuiltScene Build(const SceneEntry& entry, int index, std::atomic<float>* progress) const;
+    // Starts building scene `index` on a worker, reporting to `progress`.
+    std::future<BuiltScene> BuildInBackground(int index, std::shared_ptr<std::atomic<float>> progress) const;
     bool Install(BuiltScene built, bool atOnce);
+    // A background load's check once a frame; false when it is over and leaves the list.
+    bool Advance(AsyncOperation& op);
 
     World& m_world;
     std::filesystem::path m_dir;
     std::vector<SceneEntry> m_entries;
     int m_pendingIndex = -1;
     std::vector<std::shared_ptr<AsyncOperation>> m_loads;
+    int m_preparedIndex = -1;
+    std::shared_ptr<std::atomic<float>> m_preparedProgress;
+    std::future<BuiltScene> m_prepared;
     bool m_deterministic = false;
     SceneManager* m_previous = nullptr;
 };

@@ -2,10 +2,12 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../platform/ads/TestAdConfig.h"
@@ -127,6 +129,27 @@ TEST_F(BootLoader, LoadsAfterTwoTenthsAndShowsAFullBarAtTheReadyPoint) {
     const std::vector<std::string> labels{"", "", "", "", "00 % ", "100 % "};
     EXPECT_EQ(probe->labels, labels);
     const std::vector<float> bars{0, 0, 0, 0, 0, 1};
+    EXPECT_EQ(probe->bars, bars);
+}
+
+// In a window the menu is built during the delay: its load still starts 0.2 s in, and is
+// ready in that frame, so the full bar shows once and the menu follows at that frame's end.
+TEST_F(BootLoader, InAWindowTheMenuBuiltDuringTheDelayIsReadyWhenTheLoadStarts) {
+    scenes->SetDeterministic(false);
+    StartFacade();
+    BootScreen();
+    Frames(1);
+    for (int i = 0; i < 10000 && !scenes->Prepared("Main_menu"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(scenes->Prepared("Main_menu"));
+    Frames(3);
+    EXPECT_TRUE(scenes->IsActive("Boot")) << "never before the delay";
+    EXPECT_EQ(world.Find("/MenuThing"), nullptr);
+    Frames(1);
+    EXPECT_TRUE(scenes->IsActive("Main_menu"));
+    const std::vector<std::string> labels{"", "", "", "", "100 % "};
+    EXPECT_EQ(probe->labels, labels);
+    const std::vector<float> bars{0, 0, 0, 0, 1};
     EXPECT_EQ(probe->bars, bars);
 }
 

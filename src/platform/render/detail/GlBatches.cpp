@@ -21,16 +21,10 @@ std::size_t RoundUp(std::size_t n, std::size_t step) {
 
 }  // namespace
 
-bool GlRenderer::InitBatches(std::string& error) {
+void GlRenderer::InitBatches() {
     glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &m_instanceAlign);
     m_instanceAlign = std::max(m_instanceAlign, 1);
     glGenBuffers(1, &m_instanceUbo);
-    if (!m_scene.BindBlock("Instances", shaders::kInstanceBinding) ||
-        !m_depth.BindBlock("Instances", shaders::kInstanceBinding)) {
-        error = "renderer: the scene or depth program has no Instances block";
-        return false;
-    }
-    return true;
 }
 
 void GlRenderer::ClearBatches() {

@@ -25,32 +25,15 @@ GlRenderer::~GlRenderer() {
 
 bool GlRenderer::Init(std::string& error) {
     namespace s = shaders;
-    if (!m_scene.Build(m_api, "scene", s::kSceneVertex, s::kSceneFragment, error) ||
-        !m_depth.Build(m_api, "depth", s::kDepthVertex, s::kDepthFragment, error) ||
-        !m_sky.Build(m_api, "sky", s::kSkyVertex, s::kSkyFragment, error) ||
-        !m_particle.Build(m_api, "particle", s::kParticleVertex, s::kParticleFragment, error) ||
-        !m_ui.Build(m_api, "ui", s::kUiVertex, s::kUiFragment, error)) {
+    // The UI's program at once: every frame draws it. The scene's wait for their first use.
+    if (!m_ui.Build(m_api, "ui", s::kUiVertex, s::kUiFragment, error)) {
         return false;
     }
-    auto u = [this](const char* name) { return m_scene.Uniform(name); };
-    m_u = {u("uViewProj"), u("uBaseColor"),  u("uTexture"),    u("uTextureScale"),  u("uUnlit"),
-           u("uToLight"),  u("uLightColor"), u("uAmbientSky"), u("uAmbientGround"), u("uEye"),
-           u("uFog"),      u("uFogColor"),   u("uShadowMap"),  u("uLightViewProj"), u("uShadow")};
-    m_depthViewProj = m_depth.Uniform("uViewProj");
-    m_skyInvViewProj = m_sky.Uniform("uInvViewProj");
-    m_skyZenith = m_sky.Uniform("uZenith");
-    m_skyHorizon = m_sky.Uniform("uHorizon");
-    m_skyGround = m_sky.Uniform("uGround");
-    m_skyToSun = m_sky.Uniform("uToSun");
-    m_skySunColor = m_sky.Uniform("uSunColor");
-    m_particleViewProj = m_particle.Uniform("uViewProj");
     m_uiScreen = m_ui.Uniform("uScreen");
     m_uiTexture = m_ui.Uniform("uTexture");
     m_uiCoverage = m_ui.Uniform("uCoverage");
     glGenVertexArrays(1, &m_emptyVao);
-    if (!InitBatches(error)) {
-        return false;
-    }
+    InitBatches();
     auto dynamicArray = [](GLuint& vao, GLuint& vbo, std::initializer_list<std::pair<int, int>> attrs, GLsizei stride) {
         glGenVertexArrays(1, &vao);
         glGenBuffers(1, &vbo);
@@ -72,13 +55,52 @@ bool GlRenderer::Init(std::string& error) {
     dynamicArray(m_uiVao, m_uiVbo,
                  {{2, offsetof(UiVertex, position)}, {2, offsetof(UiVertex, uv)}, {4, offsetof(UiVertex, color)}},
                  sizeof(UiVertex));
-    // Every program is built: the GLSL compiler's own tables (megabytes in Mesa) can go.
-    ReleaseShaderCompiler(m_api);
     CountErrors();
     if (m_stats.glErrors != 0) {
         error = "renderer: GL errors while setting up";
         return false;
     }
+    return true;
+}
+
+bool GlRenderer::ScenePrograms() {
+    if (!m_programsTried) {
+        m_programsTried = true;
+        std::string error;
+        m_programsBuilt = BuildScenePrograms(error);
+        if (!m_programsBuilt) {
+            Log::Write(error + "; nothing but the UI is drawn");
+        }
+        // Every program is built now: the GLSL compiler's own tables (megabytes in Mesa) can go.
+        ReleaseShaderCompiler(m_api);
+    }
+    return m_programsBuilt;
+}
+
+bool GlRenderer::BuildScenePrograms(std::string& error) {
+    namespace s = shaders;
+    if (!m_scene.Build(m_api, "scene", s::kSceneVertex, s::kSceneFragment, error) ||
+        !m_depth.Build(m_api, "depth", s::kDepthVertex, s::kDepthFragment, error) ||
+        !m_sky.Build(m_api, "sky", s::kSkyVertex, s::kSkyFragment, error) ||
+        !m_particle.Build(m_api, "particle", s::kParticleVertex, s::kParticleFragment, error)) {
+        return false;
+    }
+    if (!m_scene.BindBlock("Instances", s::kInstanceBinding) || !m_depth.BindBlock("Instances", s::kInstanceBinding)) {
+        error = "renderer: the scene or depth program has no Instances block";
+        return false;
+    }
+    auto u = [this](const char* name) { return m_scene.Uniform(name); };
+    m_u = {u("uViewProj"), u("uBaseColor"),  u("uTexture"),    u("uTextureScale"),  u("uUnlit"),
+           u("uToLight"),  u("uLightColor"), u("uAmbientSky"), u("uAmbientGround"), u("uEye"),
+           u("uFog"),      u("uFogColor"),   u("uShadowMap"),  u("uLightViewProj"), u("uShadow")};
+    m_depthViewProj = m_depth.Uniform("uViewProj");
+    m_skyInvViewProj = m_sky.Uniform("uInvViewProj");
+    m_skyZenith = m_sky.Uniform("uZenith");
+    m_skyHorizon = m_sky.Uniform("uHorizon");
+    m_skyGround = m_sky.Uniform("uGround");
+    m_skyToSun = m_sky.Uniform("uToSun");
+    m_skySunColor = m_sky.Uniform("uSunColor");
+    m_particleViewProj = m_particle.Uniform("uViewProj");
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The GL renderer's state. Its work is split by pass: GlRenderer.cpp (resources, frames,
-// read-back), GlViewPass.cpp, GlBatches.cpp, GlShadowPass.cpp, GlParticles.cpp, GlOverlay.cpp.
+// read-back), GlViewPass.cpp, GlBatches.cpp, GlShadowPass.cpp, GlParticles.cpp, GlOverlay.cpp,
+// GlPrewarm.cpp.
 #include <memory>
 #include <vector>
 
@@ -80,6 +81,7 @@ public:
     void BeginFrame(glm::ivec2 surface) override;
     void SetEnvironment(const Environment& environment) override { m_env = environment; }
     void RenderView(const ViewDesc& view, const DrawList& list) override;
+    void Prewarm() override;
     void RenderOverlay(const UiList& ui) override;
     void EndFrame() override;
     const FrameStats& Stats() const override { return m_stats; }
@@ -89,14 +91,21 @@ public:
     bool ReadPixels(Image& out, TargetId target) override;
 
 private:
+    // The scene, depth, sky and particle programs, built on first use (a software driver takes
+    // some 10 ms over them, which the start need not wait for): false, said once in the log,
+    // when they cannot be built.
+    bool ScenePrograms();
+    bool BuildScenePrograms(std::string& error);
     // GlViewPass.cpp
     void QueueItems(const DrawList& list, const glm::mat4& viewProj, const glm::vec3& eye, bool casters);
+    // The view's passes over what QueueItems (or Prewarm) queued.
+    void DrawQueued(const ViewDesc& view, const std::vector<Particle>& particles, bool shadows, bool renderShadows);
     void BindSurface(const ViewDesc& view);
     void DrawSky(const glm::mat4& viewProj);
     void SetSceneFrame(const glm::mat4& viewProj, const glm::vec3& eye, bool shadows);
     void DrawBatches(std::size_t begin, std::size_t end);
     // GlBatches.cpp: the view's batches and their instances, uploaded once before its passes.
-    bool InitBatches(std::string& error);
+    void InitBatches();
     void ClearBatches();
     // Returns where the queue's batches end; `byMaterial` false batches by mesh alone.
     std::size_t AddBatches(const std::vector<QueuedItem>& queue, bool byMaterial, bool normals);
@@ -139,6 +148,9 @@ private:
     GLint m_uiTexture = -1;
     GLint m_uiCoverage = -1;
     GLuint m_emptyVao = 0;
+    bool m_prewarmed = false;
+    bool m_programsTried = false;
+    bool m_programsBuilt = false;
 
     GLuint m_shadowFbo = 0;
     GLuint m_shadowTexture = 0;

@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/log/Log.h"
+#include "platform/render/MipChain.h"
 #include "platform/render/ProceduralTexture.h"
 
 namespace tb::detail {
@@ -38,7 +39,15 @@ GLuint UploadTexture(const Image& image, bool repeat) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     if (repeat) {
-        glGenerateMipmap(GL_TEXTURE_2D);
+        // The levels made here, not by glGenerateMipmap (see MipChain.h).
+        const Image* above = &image;
+        Image level;
+        for (GLint n = 1; above->width > 1 || above->height > 1; ++n) {
+            level = HalfSize(*above);
+            glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         level.rgba.data());
+            above = &level;
+        }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);

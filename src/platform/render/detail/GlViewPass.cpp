@@ -29,11 +29,25 @@ void GlRenderer::RenderView(const ViewDesc& view, const DrawList& list) {
         return;
     }
     ++m_stats.views;
-    glm::mat4 viewProj = view.projection * view.view;
-    glm::vec3 eye = glm::inverse(view.view)[3];
-    bool shadows = m_env.light.shadows && view.shadows != ViewShadows::Off;
-    bool renderShadows = shadows && view.shadows == ViewShadows::Render && EnsureShadowMap();
-    QueueItems(list, viewProj, eye, renderShadows);
+    const bool shadows = m_env.light.shadows && view.shadows != ViewShadows::Off;
+    const bool renderShadows = shadows && view.shadows == ViewShadows::Render && EnsureShadowMap();
+    QueueItems(list, view.projection * view.view, glm::vec3(glm::inverse(view.view)[3]), renderShadows);
+    DrawQueued(view, list.particles, shadows, renderShadows);
+}
+
+void GlRenderer::DrawQueued(const ViewDesc& view, const std::vector<Particle>& particles, bool shadows,
+                            bool renderShadows) {
+    const bool drawn = view.clear == ClearMode::Sky || !m_opaque.empty() || !m_transparent.empty() ||
+                       !m_casters.empty() || !particles.empty();
+    if (!drawn || !ScenePrograms()) {
+        // A clear alone needs no program.
+        m_stats.skippedItems += drawn ? static_cast<int>(m_opaque.size() + m_transparent.size()) : 0;
+        BindSurface(view);
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    const glm::mat4 viewProj = view.projection * view.view;
+    const glm::vec3 eye = glm::inverse(view.view)[3];
     ClearBatches();
     if (renderShadows) {
         FitShadowMap(view.view);
@@ -65,7 +79,7 @@ void GlRenderer::RenderView(const ViewDesc& view, const DrawList& list) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     DrawBatches(opaque, m_batches.size());
-    DrawParticles(list.particles, view.view, viewProj, eye);
+    DrawParticles(particles, view.view, viewProj, eye);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);

@@ -72,6 +72,23 @@ TEST(StillFrames, AChangeOnAFrameNotDrawnIsDrawnOnTheNext) {
     }
 }
 
+// A scene switched at the end of a drawn frame: the picture compared after the frame is the new
+// scene's, but the one drawn was the old one's. So is an object destroyed after the drawing.
+TEST(StillFrames, AFrameThatChangedTheWorldsStructureIsFollowedByADraw) {
+    StillFrames still;
+    const UiList ui = Menu();
+    const std::vector<float> scene = {1, 2, 3};
+    ASSERT_TRUE(Frame(still, {ui, scene}));
+    StillFrames::Picture switched{ui, scene};
+    switched.restructured = true;
+    ASSERT_FALSE(Frame(still, switched)) << "nothing to see before the frame";
+    EXPECT_TRUE(Frame(still, {ui, scene})) << "after a restructured frame that was not drawn";
+    EXPECT_FALSE(Frame(still, {ui, scene})) << "still again";
+    ASSERT_TRUE(Frame(still, switched, true)) << "drawn for an event; the structure changed after";
+    EXPECT_TRUE(Frame(still, {ui, scene})) << "after a restructured frame that was drawn";
+    EXPECT_FALSE(Frame(still, {ui, scene})) << "still again";
+}
+
 TEST(StillFrames, FlyingParticlesDrawEveryFrameUnlessTheWorldIsPaused) {
     const UiList ui = Menu();
     const std::vector<float> scene;

@@ -287,6 +287,26 @@ TEST_F(RenderSystemTest, APausedSystemRunsFramesButDrawsNothing) {
     EXPECT_EQ(system.framesRendered(), 1);
 }
 
+// A frame judged still draws nothing, unless a scene switch is queued by its drawing: the
+// old scene's last picture (a loading screen's full bar) is shown before the new one.
+TEST_F(RenderSystemTest, AStillFrameDrawsOnlyWhenTheSceneSwitchesAtItsEnd) {
+    MakeCamera("Cam", 0.0f);
+    system.SetStill(true);
+    world.Frame(0.016);
+    EXPECT_FALSE(system.frameRendered());
+    world.Frame(0.016);
+    EXPECT_TRUE(system.frameRendered()) << "for one frame only";
+    system.SetStill(true);
+    world.QueueSceneSwitch(std::make_unique<Scene>("Next"));
+    world.Frame(0.016);
+    EXPECT_TRUE(system.frameRendered());
+    EXPECT_EQ(world.activeScene().name(), "Next");
+    system.SetPaused(true);
+    world.QueueSceneSwitch(std::make_unique<Scene>("Again"));
+    world.Frame(0.016);
+    EXPECT_FALSE(system.frameRendered()) << "paused wins";
+}
+
 // Headless: every renderer that comes alive is uploaded at once, as with a renderer that
 // draws, but nothing is gathered and no overlay built, and a change to one already uploaded
 // waits for a frame whose picture is wanted (a screenshot), where it is drawn as changed.

@@ -197,6 +197,27 @@ TEST_P(GlRendererTest, TransparentItemsBlendBackToFront) {
     EXPECT_NEAR(c.b, 64, 3);
 }
 
+// Prewarming draws between frames, into the window's picture: the next frame, the very corner
+// it drew in included, must come out exactly as it would have without it.
+TEST_P(GlRendererTest, PrewarmingBetweenFramesChangesNoPicture) {
+    DrawList list;
+    list.Add(Mesh(meshes::Box({2, 2, 2})), Material({{0.8f, 0.6f, 0.4f, 1}, TextureKind::Checker}), glm::mat4(1.0f));
+    list.Add(Mesh(meshes::Plane(20, 20, 1)), Material({{0.5f, 0.5f, 0.5f, 1}}),
+             glm::translate(glm::mat4(1.0f), {0, -1, 0}));
+    list.Add(Mesh(meshes::Box({1, 1, 1})), Material({{0, 0, 1, 0.5f}}), glm::translate(glm::mat4(1.0f), {0, 1.5f, 0}));
+    list.particles.push_back({{1.5f, 0.5f, -1.0f}, 0.5f, {1, 1, 1, 0.5f}});
+    const ViewDesc view = Camera({3, 2, -5}, {0, 0, 0});
+    const Environment env = FlatSky(glm::normalize(glm::vec3(0.3f, -1, 0.4f)), true);
+    const Image before = Frame(env, view, list);
+    r->Prewarm();
+    const Image after = Frame(env, view, list);
+    ASSERT_EQ(after.rgba.size(), before.rgba.size());
+    EXPECT_TRUE(after.rgba == before.rgba);
+    EXPECT_EQ(after.At(0, kTestSize.y - 1), before.At(0, kTestSize.y - 1)) << "the corner it drew in";
+    r->Prewarm();  // once is all it does
+    EXPECT_TRUE(Frame(env, view, list).rgba == before.rgba);
+}
+
 // Copies of one mesh in one material are drawn a batch at a time; each copy must still land
 // where its own matrix puts it, past the first batch too.
 TEST_P(GlRendererTest, CopiesOfAMeshAreDrawnTogetherEachAtItsOwnPlace) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "TestComponents.h"
 #include "platform/log/Log.h"
@@ -78,6 +80,60 @@ TEST_F(Scenes, BackgroundLoadReportsReadyForOneFrameThenSwitches) {
     EXPECT_TRUE(manager->IsActive("Gameplay"));
     world.Frame(0.016);
     EXPECT_TRUE(op->isDone());
+}
+
+// Waits, in real time, for a prepared build on its worker.
+bool WaitPrepared(const SceneManager& manager, const char* name) {
+    for (int i = 0; i < 10000 && !manager.Prepared(name); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return manager.Prepared(name);
+}
+
+TEST_F(Scenes, APreparedSceneWaitsUnseenThenIsReadyInTheFrameItsLoadStarts) {
+    Calls().clear();
+    manager->Prepare("Gameplay");
+    ASSERT_TRUE(WaitPrepared(*manager, "GamePlay")) << "either name";
+    world.Frame(0.016);
+    EXPECT_TRUE(manager->IsActive("Boot"));
+    EXPECT_EQ(world.Find("/Track"), nullptr);
+    for (const std::string& call : Calls())
+        EXPECT_NE(call.rfind("play.", 0), 0u) << call << ": nothing of the prepared scene wakes before its load";
+    auto op = manager->LoadSceneAsync("GamePlay");
+    ASSERT_NE(op, nullptr);
+    EXPECT_FLOAT_EQ(op->progress(), 0.9f) << "ready at once";
+    EXPECT_FALSE(op->isDone());
+    EXPECT_FALSE(manager->Prepared("Gameplay")) << "taken by the load";
+    world.Frame(0.016);  // switched at the end of this frame
+    EXPECT_TRUE(manager->IsActive("Gameplay"));
+    EXPECT_NE(world.Find("/Track"), nullptr);
+    world.Frame(0.016);
+    EXPECT_TRUE(op->isDone());
+}
+
+TEST_F(Scenes, NothingIsPreparedForAnUnknownNameOrADeterministicRun) {
+    manager->Prepare("Nowhere");
+    EXPECT_FALSE(manager->Prepared("Nowhere"));
+    manager->SetDeterministic(true);
+    manager->Prepare("Gameplay");
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(manager->Prepared("Gameplay"));
+    // Its load is the ordinary one: at the start of the next frame, not at once.
+    auto op = manager->LoadSceneAsync("Gameplay");
+    EXPECT_FLOAT_EQ(op->progress(), 0.0f);
+}
+
+// Preparing one scene and loading another leaves the other to load as ever.
+TEST_F(Scenes, ALoadOfAnotherSceneIgnoresThePreparedOne) {
+    manager->Prepare("Broken");
+    ASSERT_TRUE(WaitPrepared(*manager, "Broken"));
+    auto op = manager->LoadSceneAsync("Gameplay");
+    for (int i = 0; i < 1000 && !manager->IsActive("Gameplay"); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        world.Frame(0.016);
+    }
+    EXPECT_TRUE(manager->IsActive("Gameplay"));
+    EXPECT_TRUE(manager->Prepared("Broken"));
+    EXPECT_EQ(Log::CountContaining("Scene load failed"), 0u);
 }
 
 // The ready point is visible to the game's own code in the frame before the switch.
