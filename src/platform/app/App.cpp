@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <iostream>
 
-#include <SDL.h>
 #include <fmt/format.h>
 
 #include "platform/ads/AdConfig.h"
@@ -156,8 +155,7 @@ bool App::LockDataDir(std::string& warning) {
         m_dataDirLock->Message() + "; close that one first, or start this one with another --data-dir";
     std::cerr << "trailbreak: " << message << "\n";
     // A scripted run in a window must not wait for a click.
-    if (!m_options.headless && m_options.script.empty())
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Trailbreak", message.c_str(), nullptr);
+    if (!m_options.headless && m_options.script.empty()) Window::ShowError(message);
     return false;
 }
 

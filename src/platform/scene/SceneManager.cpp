@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/jobs/Background.h"
 #include "platform/log/Log.h"
 
 namespace tb {
@@ -154,9 +155,8 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
     auto op = std::make_shared<AsyncOperation>();
     op->m_building = std::make_shared<std::atomic<float>>(0.0f);
     const SceneEntry entry = m_entries[static_cast<std::size_t>(index)];
-    op->m_result = std::async(std::launch::async, [this, entry, index, progress = op->m_building] {
-        return Build(entry, index, progress.get());
-    });
+    op->m_result = RunInBackground(
+        [this, entry, index, progress = op->m_building] { return Build(entry, index, progress.get()); });
     m_loads.push_back(op);
     return op;
 }
