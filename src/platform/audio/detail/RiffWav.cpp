@@ -1,6 +1,7 @@
 #include "platform/audio/detail/RiffWav.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <optional>
 
@@ -48,11 +49,13 @@ std::optional<Format> ReadFormat(std::string_view chunk, std::string& error) {
     return f;
 }
 
-// SDL's float to 16-bit: clamped, scaled by 32767, truncated.
+// Every encoding but 16-bit goes through float on its way to 16 bits, as SDL converts it:
+// clamped, scaled by 32767, rounded (SDL's vector path rounds; its scalar tail truncates, so
+// the two builds may differ by one step on a few samples).
 std::int16_t FromFloat(float v) {
     if (v >= 1.0f) return 32767;
     if (v <= -1.0f) return -32768;
-    return static_cast<std::int16_t>(v * 32767.0f);
+    return static_cast<std::int16_t>(std::lrint(v * 32767.0f));
 }
 
 std::int16_t Sample(std::string_view data, std::size_t at, const Format& f) {
@@ -64,11 +67,11 @@ std::int16_t Sample(std::string_view data, std::size_t at, const Format& f) {
     }
     switch (f.bits) {
         case 8:
-            return static_cast<std::int16_t>((static_cast<int>(Le(data, at, 1)) - 128) * 256);
+            return FromFloat(static_cast<float>(Le(data, at, 1)) * (1.0f / 128.0f) - 1.0f);
         case 16:
             return static_cast<std::int16_t>(Le(data, at, 2));
         default: {
-            // 24-bit widens to 32 first, as SDL reads it; 32-bit goes through float as SDL's does.
+            // 24-bit widens to 32 first, as SDL reads it.
             const std::uint32_t raw = f.bits == 24 ? Le(data, at, 3) << 8 : Le(data, at, 4);
             const auto wide = static_cast<std::int32_t>(raw);
             return FromFloat(static_cast<float>(wide >> 8) * (1.0f / 8388608.0f));

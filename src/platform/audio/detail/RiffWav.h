@@ -1,8 +1,8 @@
 #pragma once
 // A RIFF WAVE reader for builds without SDL: integer PCM (8, 16, 24 or 32 bits), 32-bit float
 // and their WAVE_FORMAT_EXTENSIBLE forms, brought to 16-bit samples the way SDL converts them
-// (so a clip sounds the same in either build). Mono stays mono; stereo stays stereo; more
-// channels keep their front pair.
+// (16-bit exactly, the rest to within one step, so a clip sounds the same in either build). Mono stays mono; stereo
+// stays stereo; more channels keep their front pair.
 #include <cstdint>
 #include <string>
 #include <string_view>
