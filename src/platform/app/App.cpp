@@ -19,6 +19,7 @@
 #include "platform/app/AppGraphics.h"
 #include "platform/app/Autopilot.h"
 #include "platform/app/BootTiming.h"
+#include "platform/app/FrameLoop.h"
 #include "platform/app/PointerEvents.h"
 #include "platform/app/ScenarioBackends.h"
 #include "platform/app/ScenarioRunner.h"
@@ -249,7 +250,8 @@ int App::RunLoop() {
     FramePacer pacer;
     StillFrames still;
     RenderSystem& render = m_graphics->renderSystem();
-    while (!m_world->quitRequested() && !m_graphics->quitRequested()) {
+    RunFrameLoop([&] {
+        if (m_world->quitRequested() || m_graphics->quitRequested()) return false;
         m_graphics->PollEvents(true);
         if (!still.ShouldDraw(m_graphics->hadEvents(), render.screenshotPending())) m_graphics->SkipDrawing();
         m_ui->SetScreenSize(render.surfaceSize());
@@ -267,7 +269,8 @@ int App::RunLoop() {
         }
         pacer.SetRate(m_graphics->frameRate());
         pacer.Wait();
-    }
+        return true;
+    });
     return 0;
 }
 
