@@ -61,3 +61,28 @@ function(tb_web_app target)
                       "SHELL:--pre-js ${web}/NodeFiles.js" "SHELL:--pre-js ${web}/PageFiles.js")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/NodeFiles.js ${web}/PageFiles.js)
 endfunction()
+
+# tb_web_page(target): the static folder a web server serves (build/web/page): our page, its
+# manifest and icon, the game's .js and .wasm, and the data package (assets, config and the
+# two DejaVu faces the text path looks for in assets/fonts) that the page downloads first.
+function(tb_web_page target)
+  set(page ${PROJECT_BINARY_DIR}/page)
+  set(fonts /usr/share/fonts/truetype/dejavu)
+  file(GLOB_RECURSE content CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/* ${PROJECT_SOURCE_DIR}/config/*)
+  set(shell ${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/web/manifest.webmanifest
+            ${PROJECT_SOURCE_DIR}/web/icon.svg)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  add_custom_command(OUTPUT ${page}/trailbreak.data ${page}/trailbreak-data.js
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${page}
+    COMMAND ${Python3_EXECUTABLE} ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py ${page}/trailbreak.data
+            --preload ${PROJECT_SOURCE_DIR}/assets@/assets ${PROJECT_SOURCE_DIR}/config@/config
+            ${fonts}/DejaVuSans.ttf@/assets/fonts/DejaVuSans.ttf ${fonts}/DejaVuSans-Bold.ttf@/assets/fonts/DejaVuSans-Bold.ttf
+            --js-output=${page}/trailbreak-data.js
+    DEPENDS ${content} ${fonts}/DejaVuSans.ttf ${fonts}/DejaVuSans-Bold.ttf
+    COMMENT "Packing the page's data" VERBATIM)
+  add_custom_target(web_page ALL
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${target}> $<TARGET_FILE_DIR:${target}>/${target}.wasm
+            ${shell} ${page}
+    DEPENDS ${target} ${page}/trailbreak.data ${shell}
+    COMMENT "Writing the page folder ${page}" VERBATIM)
+endfunction()
