@@ -2,7 +2,7 @@
 
 namespace tb {
 
-void RunFrameLoop(std::function<bool()> frame) {
+void RunFrameLoop(const std::function<bool()>& frame) {
     while (frame()) {
     }
 }

@@ -7,6 +7,6 @@
 
 namespace tb {
 
-void RunFrameLoop(std::function<bool()> frame);
+void RunFrameLoop(const std::function<bool()>& frame);
 
 }  // namespace tb

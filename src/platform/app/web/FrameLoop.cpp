@@ -2,8 +2,6 @@
 
 #include <emscripten/emscripten.h>
 
-#include <utility>
-
 namespace tb {
 namespace {
 
@@ -16,8 +14,8 @@ void OneFrame() {
 
 }  // namespace
 
-void RunFrameLoop(std::function<bool()> frame) {
-    g_frame = std::move(frame);
+void RunFrameLoop(const std::function<bool()>& frame) {
+    g_frame = frame;
     emscripten_set_main_loop(OneFrame, 0, 1);  // requestAnimationFrame; does not return
 }
 
