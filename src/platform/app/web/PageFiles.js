@@ -8,13 +8,16 @@ if (typeof window === "object" && typeof document === "object") {
     var dir = "/home/web_user/.local/share/trailbreak";
     FS.mkdirTree(dir);
     FS.mount(IDBFS, {}, dir);
+    // Until the saved folder is read in, a copy back would write an empty one over it.
+    var loaded = false, saving = false, again = false;
     addRunDependency("trailbreak-data");
     FS.syncfs(true, function (error) {
       if (error) err("trailbreak: the saved game could not be read from IndexedDB (" + error + "); starting fresh");
+      loaded = true;
       removeRunDependency("trailbreak-data");
     });
-    var saving = false, again = false;
     Module["tbSaveFiles"] = function save() {
+      if (!loaded) return;
       if (saving) {
         again = true;
         return;

@@ -1,0 +1,140 @@
+#!/usr/bin/env python3
+"""The page in a real browser: serves the page folder on 127.0.0.1 and drives headless
+Chromium (WebGL 2 on SwiftShader) over the DevTools protocol. The game must open its WebGL 2
+canvas, reach the main menu and draw it; after a reload it must find the saved game of the
+first start (IndexedDB): no first-run coins a second time. Skipped where Chromium is missing.
+
+usage: page_boots.py PAGE_DIR OUT_DIR"""
+import base64
+import functools
+import http.server
+import json
+import os
+import shutil
+import subprocess
+import sys
+import threading
+import time
+
+page, out = sys.argv[1], sys.argv[2]
+chromium = shutil.which("chromium") or shutil.which("chromium-browser")
+if not chromium:
+    print("page test skipped: chromium is not installed")
+    sys.exit(0)
+shutil.rmtree(out, ignore_errors=True)
+os.makedirs(out)
+
+handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=page)
+handler.log_message = lambda *args: None
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+threading.Thread(target=server.serve_forever, daemon=True).start()
+url = "http://127.0.0.1:%d/" % server.server_address[1]
+
+
+class Browser:
+    """Chromium with --remote-debugging-pipe: JSON messages, each ended by a NUL byte, on the
+    child's descriptors 3 (to it) and 4 (from it)."""
+
+    def __init__(self):
+        to_child, self.to_browser = os.pipe()
+        self.from_browser, from_child = os.pipe()
+
+        def descriptors():
+            os.dup2(to_child, 3)
+            os.dup2(from_child, 4)
+
+        self.process = subprocess.Popen(
+            [chromium, "--headless=new", "--no-sandbox", "--remote-debugging-pipe",
+             "--user-data-dir=" + os.path.join(out, "profile"), "--use-angle=swiftshader",
+             "--enable-unsafe-swiftshader", "--window-size=1280,720", "about:blank"],
+            # Kept open by number: the descriptors are closed after preexec_fn has run.
+            pass_fds=(3, 4), preexec_fn=descriptors,
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(to_child)
+        os.close(from_child)
+        self.buffer = b""
+        self.next_id = 0
+        self.console = []
+        target = self.call("Target.createTarget", url="about:blank")["targetId"]
+        self.session = self.call("Target.attachToTarget", targetId=target, flatten=True)["sessionId"]
+        self.call("Runtime.enable", session=True)
+        self.call("Page.enable", session=True)
+
+    def read(self, deadline):
+        while b"\0" not in self.buffer:
+            if time.time() > deadline:
+                raise TimeoutError
+            chunk = os.read(self.from_browser, 65536)
+            if not chunk:
+                raise EOFError("chromium closed its pipe")
+            self.buffer += chunk
+        message, self.buffer = self.buffer.split(b"\0", 1)
+        message = json.loads(message)
+        if message.get("method") == "Runtime.consoleAPICalled":
+            text = " ".join(str(a.get("value", "")) for a in message["params"]["args"])
+            self.console.append(text)
+        return message
+
+    def call(self, method, session=False, **params):
+        self.next_id += 1
+        message = {"id": self.next_id, "method": method, "params": params}
+        if session:
+            message["sessionId"] = self.session
+        os.write(self.to_browser, json.dumps(message).encode() + b"\0")
+        deadline = time.time() + 60
+        while True:
+            reply = self.read(deadline)
+            if reply.get("id") == self.next_id:
+                if "error" in reply:
+                    raise RuntimeError("%s: %s" % (method, reply["error"]))
+                return reply.get("result", {})
+
+    def wait_for_console(self, text, seconds):
+        deadline = time.time() + seconds
+        while not any(text in line for line in self.console):
+            try:
+                self.read(deadline)
+            except TimeoutError:
+                return False
+        return True
+
+    def screenshot(self, file):
+        data = self.call("Page.captureScreenshot", session=True, format="png")["data"]
+        with open(file, "wb") as f:
+            f.write(base64.b64decode(data))
+
+    def close(self):
+        try:
+            self.call("Browser.close")
+        except (EOFError, OSError, RuntimeError):
+            pass
+        self.process.wait(timeout=30)
+
+
+failures = []
+browser = Browser()
+try:
+    browser.call("Page.navigate", session=True, url=url)
+    if not browser.wait_for_console("0 NewMode", 180):
+        failures.append("first start: the main menu never came (console: %s)" % browser.console)
+    time.sleep(1)  # a few frames of the menu drawn
+    browser.screenshot(os.path.join(out, "menu1.png"))
+    first = list(browser.console)
+    for want in ["window: ", "GLES 3.0", "COins YOLO"]:
+        if not any(want in line for line in first):
+            failures.append("first start: the console lacks %r" % want)
+    browser.console.clear()
+    browser.call("Page.reload", session=True)
+    if not browser.wait_for_console("0 NewMode", 180):
+        failures.append("after a reload: the main menu never came (console: %s)" % browser.console)
+    browser.screenshot(os.path.join(out, "menu2.png"))
+    if any("COins YOLO" in line for line in browser.console):
+        failures.append("after a reload: the first-run coins were granted again (the saved game was lost)")
+    print("first start:\n  " + "\n  ".join(first))
+    print("after a reload:\n  " + "\n  ".join(browser.console))
+finally:
+    browser.close()
+    server.shutdown()
+if failures:
+    sys.exit("\n".join(failures))
+print("the page boots to the menu and keeps its saved game across a reload")
