@@ -2,7 +2,8 @@
 """The page in a real browser: serves the page folder on 127.0.0.1 and drives headless
 Chromium (WebGL 2 on SwiftShader) over the DevTools protocol. The game must open its WebGL 2
 canvas, reach the main menu and draw it; after a reload it must find the saved game of the
-first start (IndexedDB): no first-run coins a second time. Skipped where Chromium is missing.
+first start (IndexedDB): no first-run coins a second time; a lost WebGL context that comes
+back brings the menu back. Skipped where Chromium is missing.
 
 usage: page_boots.py PAGE_DIR OUT_DIR"""
 import base64
@@ -130,8 +131,19 @@ try:
     browser.screenshot(os.path.join(out, "menu2.png"))
     if any("COins YOLO" in line for line in browser.console):
         failures.append("after a reload: the first-run coins were granted again (the saved game was lost)")
+    reloaded = list(browser.console)
+    # A lost context that the browser gives back: the page starts over and comes back to the menu.
+    browser.console.clear()
+    browser.call("Runtime.evaluate", session=True, expression=(
+        "const lose = document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');"
+        "lose.loseContext(); setTimeout(() => lose.restoreContext(), 500);"))
+    if not browser.wait_for_console("0 NewMode", 180):
+        failures.append("after a lost context: the main menu never came back (console: %s)" % browser.console)
+    if not any("WebGL context was lost" in line for line in browser.console):
+        failures.append("after a lost context: the loss was not noticed (console: %s)" % browser.console)
     print("first start:\n  " + "\n  ".join(first))
-    print("after a reload:\n  " + "\n  ".join(browser.console))
+    print("after a reload:\n  " + "\n  ".join(reloaded))
+    print("after a lost context:\n  " + "\n  ".join(browser.console))
 finally:
     browser.close()
     server.shutdown()

@@ -3,6 +3,7 @@
 // the device pixel ratio; pointer events arrive through the HTML5 event API between frames
 // and are queued for PollEvents. A page shows one game, so the window's browser-side state is
 // kept here, once.
+#include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
 #include <cmath>
@@ -59,8 +60,17 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
 
 EM_BOOL OnContextLost(int, const void*, void*) {
     g_page.contextLost = true;
-    Log::Write("window: the WebGL context was lost; drawing stops until the page is reloaded");
+    Log::Write("window: the WebGL context was lost; the game waits for it to come back");
     return EM_TRUE;  // preventDefault: lets the browser offer it back
+}
+
+// Every buffer, texture and program went with the old context, and the renderer keeps no copy
+// to upload again: the page starts over. What the game stored is in IndexedDB already (each
+// store is copied there), so only the level being played is lost.
+EM_BOOL OnContextRestored(int, const void*, void*) {
+    Log::Write("window: the WebGL context came back; reloading the page");
+    emscripten_run_script("location.reload()");
+    return EM_TRUE;
 }
 
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
@@ -98,6 +108,7 @@ void Listen() {
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnResize);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
     emscripten_set_webglcontextlost_callback(kCanvas, nullptr, EM_FALSE, OnContextLost);
+    emscripten_set_webglcontextrestored_callback(kCanvas, nullptr, EM_FALSE, OnContextRestored);
     emscripten_set_mousedown_callback(kCanvas, nullptr, EM_FALSE, OnMouse);
     emscripten_set_mouseup_callback(kCanvas, nullptr, EM_FALSE, OnMouse);
     emscripten_set_mousemove_callback(kCanvas, nullptr, EM_FALSE, OnMouse);
