@@ -2,8 +2,9 @@
 """The page in a real browser: serves the page folder on 127.0.0.1 and drives headless
 Chromium (WebGL 2 on SwiftShader) over the DevTools protocol. The game must open its WebGL 2
 canvas, reach the main menu and draw it; after a reload it must find the saved game of the
-first start (IndexedDB): no first-run coins a second time; a lost WebGL context that comes
-back brings the menu back. Skipped where Chromium is missing.
+first start (IndexedDB): no first-run coins a second time; a finger on PLAY opens the mode
+panel and the mouse on BACK closes it; a lost WebGL context that comes back brings the menu
+back. Skipped where Chromium is missing.
 
 usage: page_boots.py PAGE_DIR OUT_DIR"""
 import base64
@@ -14,8 +15,10 @@ import os
 import shutil
 import subprocess
 import sys
+import struct
 import threading
 import time
+import zlib
 
 page, out = sys.argv[1], sys.argv[2]
 chromium = shutil.which("chromium") or shutil.which("chromium-browser")
@@ -112,6 +115,48 @@ class Browser:
         self.process.wait(timeout=30)
 
 
+def pixel(png, x, y):
+    """The RGB of one pixel of an 8-bit RGB or RGBA PNG (what Chromium's screenshots are)."""
+    with open(png, "rb") as f:
+        data = f.read()
+    at, idat, width = 8, b"", 0
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        if kind == b"IHDR":
+            width, _, depth, color = struct.unpack(">IIBB", body[:10])
+            assert depth == 8 and color in (2, 6), "not an 8-bit RGB(A) PNG"
+            channels = 3 if color == 2 else 4
+        elif kind == b"IDAT":
+            idat += body
+        at += 12 + length
+    raw, stride = zlib.decompress(idat), width * channels
+    previous = bytearray(stride)
+    for row in range(y + 1):
+        start = row * (stride + 1)
+        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
+        for i in range(stride):
+            a = line[i - channels] if i >= channels else 0
+            b, c = previous[i], previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        previous = line
+    return tuple(previous[x * channels:x * channels + 3])
+
+
+def orange(rgb):  # the story-mode card of the mode panel
+    r, g, b = rgb
+    return r > 180 and 80 < g < 160 and b < 60
+
+
 failures = []
 browser = Browser()
 try:
@@ -132,6 +177,24 @@ try:
     if any("COins YOLO" in line for line in browser.console):
         failures.append("after a reload: the first-run coins were granted again (the saved game was lost)")
     reloaded = list(browser.console)
+    # A finger on PLAY opens the mode panel; the mouse on its BACK closes it again.
+    menu = os.path.join(out, "menu2.png")
+    if orange(pixel(menu, 420, 330)):
+        failures.append("the menu already shows the mode panel's colour where it is checked")
+    browser.call("Input.dispatchTouchEvent", session=True, type="touchStart", touchPoints=[{"x": 932, "y": 228}])
+    browser.call("Input.dispatchTouchEvent", session=True, type="touchEnd", touchPoints=[])
+    time.sleep(1)
+    modes = os.path.join(out, "modes.png")
+    browser.screenshot(modes)
+    if not orange(pixel(modes, 420, 330)):
+        failures.append("a tap on PLAY did not open the mode panel (see %s)" % modes)
+    for kind in ("mousePressed", "mouseReleased"):
+        browser.call("Input.dispatchMouseEvent", session=True, type=kind, x=80, y=47, button="left", clickCount=1)
+    time.sleep(1)
+    back = os.path.join(out, "back.png")
+    browser.screenshot(back)
+    if orange(pixel(back, 420, 330)):
+        failures.append("a click on BACK did not close the mode panel (see %s)" % back)
     # A lost context that the browser gives back: the page starts over and comes back to the menu.
     browser.console.clear()
     browser.call("Runtime.evaluate", session=True, expression=(
