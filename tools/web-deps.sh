@@ -43,13 +43,13 @@ fetch() {
   local dir="$cache/src/$1-$2"
   if [ ! -d "$dir" ]; then
     ensure_deb_src
-    rm -rf "$cache/src/tmp" && mkdir -p "$cache/src/tmp"
-    (cd "$cache/src/tmp" && apt-get source -qq "$1=$2" >/dev/null 2>&1) ||
+    rm -rf "$cache/src/unpack" && mkdir -p "$cache/src/unpack"
+    (cd "$cache/src/unpack" && apt-get source -qq "$1=$2" >/dev/null 2>&1) ||
       { echo "web-deps: apt-get source $1=$2 failed" >&2; exit 1; }
     local unpacked
-    unpacked="$(find "$cache/src/tmp" -mindepth 1 -maxdepth 1 -type d | head -n 1)"
+    unpacked="$(find "$cache/src/unpack" -mindepth 1 -maxdepth 1 -type d | head -n 1)"
     mv "$unpacked" "$dir"
-    rm -rf "$cache/src/tmp"
+    rm -rf "$cache/src/unpack"
   fi
   echo "$dir"
 }

@@ -30,7 +30,7 @@ if (typeof process === "object" && typeof process.versions === "object" && proce
       try {
         FS.mkdir(host);
       } catch (e) {
-        // /tmp and /home are there already
+        // emscripten made some of them (its temporary and home folders)
       }
       FS.mount(NODEFS, { root: host }, host);
     });
