@@ -21,11 +21,13 @@ function(tb_pch target)
   target_precompile_headers(${target} PRIVATE ${TB_PCH_HEADERS} ${ARGN})
 endfunction()
 
-# tb_module(NAME DIR dir DEPS ...): a static library of every .cpp below dir.
+# tb_module(NAME DIR dir DEPS ... [DESKTOP file ...]): a static library of every .cpp below dir.
 # Its include root holds only dir, so a file sees its own folder and those of the modules it
 # names (through their PUBLIC roots), and an include of anything else fails to compile.
+# The browser build leaves out the DESKTOP files (the SDL2 backends, paths relative to dir) and
+# takes the counterparts in the module's web/ folder instead, which the desktop never compiles.
 function(tb_module name)
-  cmake_parse_arguments(M "" "DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(M "" "DIR" "DEPS;DESKTOP" ${ARGN})
   set_property(GLOBAL APPEND PROPERTY TB_MODULES ${name})
   set_property(GLOBAL PROPERTY TB_MODULE_DIR_${name} ${M_DIR})
   set_property(GLOBAL PROPERTY TB_MODULE_DEPS_${name} ${M_DEPS})
@@ -43,6 +45,13 @@ function(tb_module name)
   file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR}/${M_DIR} ${root}/${M_DIR} SYMBOLIC)
 
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${M_DIR}/*.cpp)
+  if(EMSCRIPTEN)
+    foreach(file ${M_DESKTOP})
+      list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${M_DIR}/${file})
+    endforeach()
+  else()
+    list(FILTER srcs EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${M_DIR}/(.*/)?web/")
+  endif()
   if(NOT srcs)
     # A subsystem that has no sources yet still links, so dependants can name it.
     add_library(${name} INTERFACE)

@@ -40,7 +40,8 @@ if(window_line)
                   WORKING_DIRECTORY ${DATA}
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 else()
-  execute_process(COMMAND ${BIN} --headless --data-dir ${DATA} --script ${SCRIPT} ${extra}
+  # LAUNCHER runs a binary that is not native (node for the browser build's); empty otherwise.
+  execute_process(COMMAND ${LAUNCHER} ${BIN} --headless --data-dir ${DATA} --script ${SCRIPT} ${extra}
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 endif()
 message("${out}${err}")

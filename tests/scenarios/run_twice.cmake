@@ -9,7 +9,7 @@ foreach(run 1 2)
     set(dir ${DATA}/1)
   endif()
   file(MAKE_DIRECTORY ${dir})
-  execute_process(COMMAND ${BIN} --headless --data-dir ${dir} --script ${SCRIPT}
+  execute_process(COMMAND ${LAUNCHER} ${BIN} --headless --data-dir ${dir} --script ${SCRIPT}
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "run ${run}: exit code ${rc}\n${out}${err}")

@@ -3,12 +3,14 @@
 #include <exception>
 #include <string>
 
+#include "platform/jobs/Background.h"
 #include "platform/log/Log.h"
 
 namespace tb {
 
 AdCallbackBridge::AdCallbackBridge(bool fromThread) {
-    if (fromThread) m_worker = std::thread([this] { WorkerLoop(); });
+    // Without threads (the browser build) every callback is posted straight to the main thread.
+    if (fromThread && kThreadsAvailable) m_worker = std::thread([this] { WorkerLoop(); });
 }
 
 AdCallbackBridge::~AdCallbackBridge() {

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <iostream>
 
-#include <SDL.h>
 #include <fmt/format.h>
 
 #include "platform/ads/AdConfig.h"
@@ -20,6 +19,7 @@
 #include "platform/app/AppGraphics.h"
 #include "platform/app/Autopilot.h"
 #include "platform/app/BootTiming.h"
+#include "platform/app/FrameLoop.h"
 #include "platform/app/PointerEvents.h"
 #include "platform/app/ScenarioBackends.h"
 #include "platform/app/ScenarioRunner.h"
@@ -156,8 +156,7 @@ bool App::LockDataDir(std::string& warning) {
         m_dataDirLock->Message() + "; close that one first, or start this one with another --data-dir";
     std::cerr << "trailbreak: " << message << "\n";
     // A scripted run in a window must not wait for a click.
-    if (!m_options.headless && m_options.script.empty())
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Trailbreak", message.c_str(), nullptr);
+    if (!m_options.headless && m_options.script.empty()) Window::ShowError(message);
     return false;
 }
 
@@ -247,30 +246,36 @@ int App::RunLoop() {
         while (!m_world->quitRequested()) m_world->Frame(m_options.frameDt);
         return 0;
     }
-    auto last = std::chrono::steady_clock::now();
-    FramePacer pacer;
-    StillFrames still;
-    RenderSystem& render = m_graphics->renderSystem();
-    while (!m_world->quitRequested() && !m_graphics->quitRequested()) {
+    // Off the stack: in the browser the loop runs on after this function's frame is gone.
+    struct Live {
+        std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+        FramePacer pacer;
+        StillFrames still;
+    };
+    auto live = std::make_shared<Live>();
+    RunFrameLoop([this, live] {
+        if (m_world->quitRequested() || m_graphics->quitRequested()) return false;
+        RenderSystem& render = m_graphics->renderSystem();
         m_graphics->PollEvents(true);
-        if (!still.ShouldDraw(m_graphics->hadEvents(), render.screenshotPending())) m_graphics->SkipDrawing();
+        if (!live->still.ShouldDraw(m_graphics->hadEvents(), render.screenshotPending())) m_graphics->SkipDrawing();
         m_ui->SetScreenSize(render.surfaceSize());
         FeedKeyboard(m_input->keyboard());
         auto now = std::chrono::steady_clock::now();
-        double dt = std::chrono::duration<double>(now - last).count();
-        last = now;
+        double dt = std::chrono::duration<double>(now - live->last).count();
+        live->last = now;
         // A long stall (a dragged window, a breakpoint) must not become one huge step.
         const std::uint64_t structure = m_world->structureVersion();
         m_world->Frame(std::min(dt, 0.1));
-        still.FinishedLive(m_ui->LastFrame(), render.frameRendered(), m_world->structureVersion() != structure);
+        live->still.FinishedLive(m_ui->LastFrame(), render.frameRendered(), m_world->structureVersion() != structure);
         m_graphics->Present();
         if (m_bootTiming && m_bootTiming->FrameShown(*m_world, *m_ui, render.frameRendered())) {
             std::cout << m_bootTiming->Line(m_world->activeScene().name()) << std::endl;
             m_world->RequestQuit();
         }
-        pacer.SetRate(m_graphics->frameRate());
-        pacer.Wait();
-    }
+        live->pacer.SetRate(m_graphics->frameRate());
+        live->pacer.Wait();
+        return true;
+    });
     return 0;
 }
 
@@ -285,9 +290,10 @@ int RunTrailbreak(int argc, const char* const* argv) {
         (cl.exitCode == 0 ? std::cout : std::cerr) << cl.message << "\n";
         return cl.exitCode;
     }
-    App app(*cl.options);
-    app.SetContentRoot(App::FindContentRoot(*cl.options, argc > 0 ? argv[0] : nullptr));
-    return app.Run();
+    // On the heap: in the browser the frame loop goes on using the app after this returns.
+    auto app = std::make_unique<App>(*cl.options);
+    app->SetContentRoot(App::FindContentRoot(*cl.options, argc > 0 ? argv[0] : nullptr));
+    return app->Run();
 }
 
 }  // namespace tb

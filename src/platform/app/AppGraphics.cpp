@@ -4,7 +4,6 @@
 #include <ctime>
 #include <iostream>
 
-#include <SDL.h>
 #include <fmt/format.h>
 
 #include "platform/graphics/RenderSystem.h"
@@ -35,7 +34,7 @@ AppGraphics::~AppGraphics() {
     // Closing the last context unloads the GL driver, and the leak check would then blame the
     // driver's own leftovers on us: in checked builds the window lives until the process ends.
     if (m_window) {
-        SDL_HideWindow(m_window->Handle());
+        m_window->Hide();
         g_keptWindow = m_window.release();
     }
 #endif
@@ -87,7 +86,7 @@ void AppGraphics::PollEvents(bool forwardInput) {
     m_events = 0;
     m_window->PollEvents([&](const SDL_Event& e) {
         ++m_events;
-        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12 && e.key.repeat == 0) ScreenshotToDataDir();
+        if (Window::IsScreenshotKey(e)) ScreenshotToDataDir();
         if (forwardInput && m_sink) m_sink(e);
     });
     m_system->SetPaused(m_window->IsMinimised());

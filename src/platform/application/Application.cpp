@@ -1,16 +1,12 @@
 #include "platform/application/Application.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cctype>
 
+#include "platform/application/Browser.h"
 #include "platform/config/AppConfig.h"
 #include "platform/log/Log.h"
 #include "platform/scene/World.h"
-
-extern char** environ;
 
 namespace tb {
 
@@ -57,17 +53,7 @@ bool Application::OpenURL(std::string_view url) {
     g_opened.emplace_back(url);
     Log::Write("Open URL: " + std::string(url));
     if (g_headless) return true;
-    std::string address(url);
-    char tool[] = "xdg-open";
-    char* argv[] = {tool, address.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
-        Log::Write("Cannot start a browser (xdg-open is missing)");
-        return false;
-    }
-    // Reaped without blocking the frame; xdg-open returns as soon as it handed the address on.
-    waitpid(pid, nullptr, WNOHANG);
-    return true;
+    return OpenInBrowser(std::string(url));
 }
 
 const std::vector<std::string>& Application::openedUrls() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/log/Log.h"
+#include "platform/prefs/Durable.h"
 #include "platform/prefs/PrefDatabase.h"
 #include "platform/prefs/PrefValues.h"
 
@@ -95,6 +96,7 @@ private:
         const std::string file = m_db->File().string();
         switch (m_db->Write(entries, budget, error)) {
             case PrefDatabase::WriteResult::Saved:
+                KeepDurable(m_db->File());
                 if (m_held)
                     Log::Write("Settings saved to " + file + " again (" + std::to_string(entries.size()) +
                                " changes had waited for it)");

@@ -1,6 +1,5 @@
 #include "platform/render/Window.h"
 
-#include <charconv>
 #include <string_view>
 
 #include <fmt/format.h>
@@ -36,22 +35,6 @@ std::string GlString(GLenum name) {
 }
 
 }  // namespace
-
-std::optional<glm::ivec2> ParseWindowSize(std::string_view text) {
-    std::size_t x = text.find_first_of("xX");
-    if (x == std::string_view::npos) {
-        return std::nullopt;
-    }
-    glm::ivec2 size{0};
-    auto w = std::from_chars(text.data(), text.data() + x, size.x);
-    auto h = std::from_chars(text.data() + x + 1, text.data() + text.size(), size.y);
-    bool whole = w.ptr == text.data() + x && h.ptr == text.data() + text.size();
-    if (w.ec != std::errc() || h.ec != std::errc() || !whole || size.x < 1 || size.y < 1 || size.x > 16384 ||
-        size.y > 16384) {
-        return std::nullopt;
-    }
-    return size;
-}
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
     std::unique_ptr<Window> window(new Window());
@@ -194,6 +177,18 @@ void Window::HandleWindowEvent(const SDL_Event& event) {
         default:
             break;
     }
+}
+
+void Window::Hide() {
+    SDL_HideWindow(m_window);
+}
+
+bool Window::IsScreenshotKey(const SDL_Event& event) {
+    return event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F12 && event.key.repeat == 0;
+}
+
+void Window::ShowError(const std::string& message) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Trailbreak", message.c_str(), nullptr);
 }
 
 void Window::Swap() {

@@ -70,7 +70,13 @@ public:
     void PollEvents(const std::function<void(const SDL_Event&)>& sink = {});
     void Swap();
     void MakeCurrent();
+    void Hide();
     SDL_Window* Handle() const { return m_window; }
+
+    // The key that saves a screenshot (F12), among the events PollEvents passes on.
+    static bool IsScreenshotKey(const SDL_Event& event);
+    // Tells the player why the game cannot go on, where no log is in sight: a message box.
+    static void ShowError(const std::string& message);
 
 private:
     Window() = default;

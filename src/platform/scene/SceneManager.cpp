@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/jobs/Background.h"
 #include "platform/log/Log.h"
 
 namespace tb {
@@ -151,9 +152,8 @@ bool SceneManager::LoadScene(int index) {
 
 std::future<BuiltScene> SceneManager::BuildInBackground(int index, std::shared_ptr<std::atomic<float>> progress) const {
     const SceneEntry entry = m_entries[static_cast<std::size_t>(index)];
-    return std::async(std::launch::async, [this, entry, index, progress = std::move(progress)] {
-        return Build(entry, index, progress.get());
-    });
+    return RunInBackground(
+        [this, entry, index, progress = std::move(progress)] { return Build(entry, index, progress.get()); });
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {

@@ -1,7 +1,6 @@
 #include "platform/time/FramePacer.h"
 
 #include <cmath>
-#include <thread>
 
 namespace tb {
 
@@ -17,12 +16,6 @@ FramePacer::Clock::duration FramePacer::Delay(Clock::time_point now) {
     }
     *m_start += m_period;
     return *m_start - now;
-}
-
-void FramePacer::Wait() {
-    const Clock::time_point now = Clock::now();
-    const Clock::duration delay = Delay(now);
-    if (delay > Clock::duration::zero()) std::this_thread::sleep_until(now + delay);
 }
 
 }  // namespace tb

@@ -1,11 +1,16 @@
 #pragma once
 // GL entry points through libepoxy (desktop GL and GLES from one set of names), kept out of
-// our warning flags. Every call made through the names below is counted, so a frame's GL
-// traffic can be read without a tracing tool; the count is one add on a single thread.
+// our warning flags; in the browser, WebGL 2 through emscripten's GLES 3.0 names. Every call
+// made through the names below is counted, so a frame's GL traffic can be read without a
+// tracing tool; the count is one add on a single thread.
 #pragma GCC system_header
 #include <cstdint>
 
+#if defined(__EMSCRIPTEN__)
+#include <GLES3/gl3.h>
+#else
 #include <epoxy/gl.h>
+#endif
 
 namespace tb::detail {
 
@@ -14,7 +19,12 @@ inline std::uint64_t g_glCalls = 0;
 
 }  // namespace tb::detail
 
+#if defined(__EMSCRIPTEN__)
+// A macro does not expand inside its own expansion: this `name` is the real function.
+#define TB_GL_COUNTED(name, ...) (++::tb::detail::g_glCalls, name(__VA_ARGS__))
+#else
 #define TB_GL_COUNTED(name, ...) (++::tb::detail::g_glCalls, epoxy_##name(__VA_ARGS__))
+#endif
 // clang-format off
 #undef glActiveTexture
 #define glActiveTexture(...) TB_GL_COUNTED(glActiveTexture, __VA_ARGS__)

@@ -79,9 +79,14 @@ bool GlProgram::Build(GraphicsApi api, const char* name, const char* vertex, con
 }
 
 void ReleaseShaderCompiler(GraphicsApi api) {
+#if defined(__EMSCRIPTEN__)
+    (void)api;  // WebGL 2 is GLES 3.0, which always has it
+    glReleaseShaderCompiler();
+#else
     if (api == GraphicsApi::Gles30 || epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_ES2_compatibility")) {
         glReleaseShaderCompiler();
     }
+#endif
 }
 
 bool GlProgram::BindBlock(const char* name, GLuint binding) const {

@@ -1,0 +1,10 @@
+#include "platform/app/FrameLoop.h"
+
+namespace tb {
+
+void RunFrameLoop(const std::function<bool()>& frame) {
+    while (frame()) {
+    }
+}
+
+}  // namespace tb

@@ -1,0 +1,13 @@
+#include "platform/time/FramePacer.h"
+
+#include <thread>
+
+namespace tb {
+
+void FramePacer::Wait() {
+    const Clock::time_point now = Clock::now();
+    const Clock::duration delay = Delay(now);
+    if (delay > Clock::duration::zero()) std::this_thread::sleep_until(now + delay);
+}
+
+}  // namespace tb
