@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the game and its tests need, if any are missing (emscripten
-# and tcl are for the browser build: tools/web-deps.sh).
+# and tcl are for the browser build: tools/web-deps.sh; chromium runs its page test).
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
   xvfb xauth libgl1-mesa-dri libegl-mesa0
   clang clang-format clang-tidy libclang-rt-14-dev
-  emscripten tcl
+  emscripten tcl chromium python3
 )
 missing=()
 for p in "${packages[@]}"; do
