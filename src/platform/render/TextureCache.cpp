@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/files/ReplaceFile.h"
 #include "platform/log/Log.h"
 #include "platform/render/ProceduralTexture.h"
 
@@ -95,33 +96,24 @@ Image Read(const std::filesystem::path& path, TextureKind kind, int size, std::s
     return image;
 }
 
-// Written beside the final name and moved over it, so a run cut short leaves no half file.
 void Write(const std::filesystem::path& path, const Image& image, TextureKind kind) {
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    std::filesystem::path part = path;
-    part += ".part";
-    bool written = false;
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        Header h;
-        h.kind = static_cast<std::uint32_t>(kind);
-        h.size = static_cast<std::uint32_t>(image.width);
-        h.bytes = image.rgba.size();
-        h.checksum = Checksum(image.rgba);
-        out.write(h.magic.data(), static_cast<std::streamsize>(h.magic.size()));
-        out.write(reinterpret_cast<const char*>(&h.format), sizeof h.format);
-        out.write(reinterpret_cast<const char*>(&h.kind), sizeof h.kind);
-        out.write(reinterpret_cast<const char*>(&h.size), sizeof h.size);
-        out.write(reinterpret_cast<const char*>(&h.bytes), sizeof h.bytes);
-        out.write(reinterpret_cast<const char*>(&h.checksum), sizeof h.checksum);
-        out.write(reinterpret_cast<const char*>(image.rgba.data()), static_cast<std::streamsize>(image.rgba.size()));
-        written = static_cast<bool>(out.flush());
-    }
-    if (written) std::filesystem::rename(part, path, ec);
-    if (!written || ec) {
-        std::filesystem::remove(part, ec);
-        Log::Write(fmt::format("texture cache {}: cannot be written; made again next run", path.string()));
+    Header h;
+    h.kind = static_cast<std::uint32_t>(kind);
+    h.size = static_cast<std::uint32_t>(image.width);
+    h.bytes = image.rgba.size();
+    h.checksum = Checksum(image.rgba);
+    std::string head(h.magic.data(), h.magic.size());
+    auto put = [&head](const auto& field) { head.append(reinterpret_cast<const char*>(&field), sizeof field); };
+    put(h.format);
+    put(h.kind);
+    put(h.size);
+    put(h.bytes);
+    put(h.checksum);
+    std::string error;
+    if (!ReplaceFile(path,
+                     {head, std::string_view(reinterpret_cast<const char*>(image.rgba.data()), image.rgba.size())},
+                     error)) {
+        Log::Write(fmt::format("texture cache {}: cannot be written ({}); made again next run", path.string(), error));
     }
 }
 

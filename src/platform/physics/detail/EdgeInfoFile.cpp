@@ -9,6 +9,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/files/ReplaceFile.h"
+
 namespace tb::detail {
 
 namespace {
@@ -208,24 +210,10 @@ bool WriteEdgeInfo(const std::filesystem::path& path, const HeightfieldShape& hf
     Writer head;
     PutHeader(head, h);
 
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    std::filesystem::path part = path;
-    part += ".part";
-    bool written = false;
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out.write(head.bytes.data(), static_cast<std::streamsize>(head.bytes.size()));
-        out.write(body.bytes.data(), static_cast<std::streamsize>(body.bytes.size()));
-        written = static_cast<bool>(out.flush());
-    }
-    if (written) std::filesystem::rename(part, path, ec);
-    if (!written || ec) {
-        std::filesystem::remove(part, ec);
-        error = written ? ec.message() : "it cannot be written";
-        return false;
-    }
-    return true;
+    return ReplaceFile(path,
+                       {std::string_view(head.bytes.data(), head.bytes.size()),
+                        std::string_view(body.bytes.data(), body.bytes.size())},
+                       error);
 }
 
 }  // namespace tb::detail
