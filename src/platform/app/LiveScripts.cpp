@@ -2,6 +2,6 @@
 
 namespace tb {
 
-void OfferLiveScripts(ScenarioHost) {}
+void OfferLiveScripts(const ScenarioHost&) {}
 
 }  // namespace tb

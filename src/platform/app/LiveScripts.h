@@ -7,6 +7,6 @@
 
 namespace tb {
 
-void OfferLiveScripts(ScenarioHost host);
+void OfferLiveScripts(const ScenarioHost& host);
 
 }  // namespace tb

@@ -16,8 +16,8 @@ ScenarioHost g_host;
 
 }  // namespace
 
-void OfferLiveScripts(ScenarioHost host) {
-    g_host = std::move(host);
+void OfferLiveScripts(const ScenarioHost& host) {
+    g_host = host;
 }
 
 }  // namespace tb
