@@ -53,11 +53,11 @@ add_link_options(-fexceptions)
 # tb_web_app(target): links the game for the browser and for node. The output is a .js with
 # its .wasm (the page is our own). Memory grows as scenes need it; the exit status reaches the
 # shell; under node the host's files are mounted (NodeFiles.js), in a page the data folder is
-# kept in IndexedDB (PageFiles.js).
+# kept in IndexedDB (PageFiles.js); ccall reaches the game's exported functions (LiveScripts).
 function(tb_web_app target)
   set(web ${PROJECT_SOURCE_DIR}/src/platform/app/web)
   target_link_options(${target} PRIVATE -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTOTAL_STACK=8MB
-                      -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 -lnodefs.js -lidbfs.js
+                      -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 -sEXPORTED_RUNTIME_METHODS=ccall -lnodefs.js -lidbfs.js
                       "SHELL:--pre-js ${web}/NodeFiles.js" "SHELL:--pre-js ${web}/PageFiles.js")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/NodeFiles.js ${web}/PageFiles.js)
 endfunction()

@@ -20,6 +20,7 @@
 #include "platform/app/Autopilot.h"
 #include "platform/app/BootTiming.h"
 #include "platform/app/FrameLoop.h"
+#include "platform/app/LiveScripts.h"
 #include "platform/app/PointerEvents.h"
 #include "platform/app/ScenarioBackends.h"
 #include "platform/app/ScenarioRunner.h"
@@ -240,6 +241,17 @@ int App::RunScript() {
     return status;
 }
 
+// Lines sent to the playing game run between its frames: they join the game as it is and run
+// none of their own.
+ScenarioHost App::LiveHost() {
+    ScenarioHost host;
+    host.start = [](const std::string& scene) { return scene.empty(); };
+    host.frame = [] { throw ScriptError("the playing game runs its own frames: send only lines that take none"); };
+    host.frameTime = [this] { return m_options.frameDt; };
+    host.quit = [this] { return m_world->quitRequested(); };
+    return host;
+}
+
 int App::RunLoop() {
     if (!StartScene(m_options.scene)) return 2;  // like a bad command line: the run cannot start
     if (m_options.headless) {
@@ -253,6 +265,7 @@ int App::RunLoop() {
         StillFrames still;
     };
     auto live = std::make_shared<Live>();
+    OfferLiveScripts(LiveHost());
     RunFrameLoop([this, live] {
         if (m_world->quitRequested() || m_graphics->quitRequested()) return false;
         RenderSystem& render = m_graphics->renderSystem();

@@ -12,6 +12,7 @@ union SDL_Event;
 
 namespace tb {
 
+struct ScenarioHost;
 class World;
 class SceneManager;
 class PrefStore;
@@ -53,6 +54,7 @@ private:
     void Frame();
     int RunScript();
     int RunLoop();
+    ScenarioHost LiveHost();
     void WireScenarioBackends();
     void WireUi();
 

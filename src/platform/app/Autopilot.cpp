@@ -54,11 +54,13 @@ T* FirstLive() {
 }  // namespace
 
 bool Autopilot::Step(GameObject& target, bool walking, std::string& error) {
+    m_engaged = true;
     return walking ? WalkStep(target, error) : DriveStep(target, error);
 }
 
 void Autopilot::Stop() {
-    SetAxes(0, 0);
+    if (m_engaged) SetAxes(0, 0);
+    m_engaged = false;
     m_stuckSince = m_reverseUntil = -1;
 }
 

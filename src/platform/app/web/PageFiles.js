@@ -32,6 +32,11 @@ if (typeof window === "object" && typeof document === "object") {
         }
       });
     };
+    // True once every store so far has reached IndexedDB (a page that reloads before then loses
+    // what had not).
+    Module["tbFilesSaved"] = function () {
+      return loaded && !saving;
+    };
     document.addEventListener("visibilitychange", function () {
       if (document.visibilityState === "hidden") Module["tbSaveFiles"]();
     });
