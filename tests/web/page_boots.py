@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The page in a real browser: serves the page folder on 127.0.0.1 and drives headless
-Chromium (WebGL 2 on SwiftShader) over the DevTools protocol. The game must open its WebGL 2
-canvas, reach the main menu and draw it; after a reload it must find the saved game of the
+Chromium (WebGL 2 on SwiftShader) over the DevTools protocol. The loading bar must run to its
+end and go; the game must open its WebGL 2 canvas, reach the main menu and draw it; after a reload it must find the saved game of the
 first start (IndexedDB): no first-run coins a second time; a finger on PLAY opens the mode
 panel and the mouse on BACK closes it; a lost WebGL context that comes back brings the menu
 back. Any console error, uncaught exception or failed request fails it. Skipped where
@@ -30,14 +30,39 @@ def orange(rgb):  # the story-mode card of the mode panel
     return r > 180 and 80 < g < 160 and b < 60
 
 
+# Every width the loading bar's fill takes, from the page's first moment: the bar must run.
+WATCH_BAR = """document.addEventListener('DOMContentLoaded', () => {
+  window.barSeen = [];
+  const fill = document.getElementById('fill');
+  new MutationObserver(() => window.barSeen.push(parseFloat(fill.style.width) || 0))
+    .observe(fill, { attributes: true, attributeFilter: ['style'] });
+});"""
+
+
+def menu_drawn(png):
+    """Whether the menu is on screen: PLAY's green where it sits, and a picture, not a flat fill."""
+    r, g, b = pixel(png, 932, 228)
+    colours = {pixel(png, 40 + 150 * i, 30 + 110 * j) for i in range(8) for j in range(6)}
+    return g > 150 and g > r + 40 and g > b + 40 and len(colours) >= 12
+
+
 failures = []
 browser = Browser(chromium, os.path.join(out, "profile"))
 try:
+    browser.call("Page.addScriptToEvaluateOnNewDocument", session=True, source=WATCH_BAR)
     browser.call("Page.navigate", session=True, url=url)
     if not browser.wait_for_console("0 NewMode", 180):
         failures.append("first start: the main menu never came (console: %s)" % browser.console)
     time.sleep(1)  # a few frames of the menu drawn
     browser.screenshot(os.path.join(out, "menu1.png"))
+    bar = browser.evaluate("window.barSeen") or []
+    print("loading bar widths seen:", bar)
+    if not bar or max(bar) < 100:
+        failures.append("first start: the loading bar did not run to the end (widths seen: %s)" % bar)
+    if not browser.evaluate("document.getElementById('loading').classList.contains('hidden')"):
+        failures.append("first start: the loading panel is still over the menu")
+    if not menu_drawn(os.path.join(out, "menu1.png")):
+        failures.append("first start: menu1.png does not show the menu")
     first = list(browser.console)
     for want in ["window: ", "GLES 3.0", "COins YOLO"]:
         if not any(want in line for line in first):
