@@ -10,6 +10,7 @@ import select
 import shutil
 import struct
 import subprocess
+import sys
 import threading
 import time
 import zlib
@@ -30,6 +31,20 @@ def serve(page):
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server, "http://127.0.0.1:%d/" % server.server_address[1]
 
+
+
+def start_page_test(argv):
+    """From `TEST PAGE_DIR OUT_DIR`: Chromium's path, a fresh OUT_DIR, and the page served (the
+    server and its address). Where Chromium is missing the test is skipped here."""
+    page, out = argv[1], argv[2]
+    chromium = find_chromium()
+    if not chromium:
+        print("page test skipped: chromium is not installed")
+        sys.exit(0)
+    shutil.rmtree(out, ignore_errors=True)
+    os.makedirs(out)
+    server, url = serve(page)
+    return chromium, out, server, url
 
 class Browser:
     """Chromium with --remote-debugging-pipe: JSON messages, each ended by a NUL byte, on the

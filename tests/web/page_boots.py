@@ -9,20 +9,12 @@ Chromium is missing.
 
 usage: page_boots.py PAGE_DIR OUT_DIR"""
 import os
-import shutil
 import sys
 import time
 
-from devtools import Browser, find_chromium, pixel, serve
+from devtools import Browser, pixel, start_page_test
 
-page, out = sys.argv[1], sys.argv[2]
-chromium = find_chromium()
-if not chromium:
-    print("page test skipped: chromium is not installed")
-    sys.exit(0)
-shutil.rmtree(out, ignore_errors=True)
-os.makedirs(out)
-server, url = serve(page)
+chromium, out, server, url = start_page_test(sys.argv)
 
 
 def orange(rgb):  # the story-mode card of the mode panel

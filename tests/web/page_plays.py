@@ -10,20 +10,12 @@ and 2400x1080 at 1) land in OUT_DIR. Skipped where Chromium is missing.
 
 usage: page_plays.py PAGE_DIR OUT_DIR"""
 import os
-import shutil
 import sys
 import time
 
-from devtools import Browser, find_chromium, png_size, serve, ui_point
+from devtools import Browser, png_size, start_page_test, ui_point
 
-page, out = sys.argv[1], sys.argv[2]
-chromium = find_chromium()
-if not chromium:
-    print("page test skipped: chromium is not installed")
-    sys.exit(0)
-shutil.rmtree(out, ignore_errors=True)
-os.makedirs(out)
-server, url = serve(page)
+chromium, out, server, url = start_page_test(sys.argv)
 
 DESKTOP = (1280, 720)
 # The phone's screen as a page sees it: 2400x1080 device pixels, CSS pixels at a ratio of 3;
