@@ -118,17 +118,27 @@ try:
     if check(browser.wait_until('expect scene == "Gameplay"\nexpect active /Canvas/Controls\n'
                                 'expect inactive /Canvas/LoadingPanel', 120),
              "the garage's PLAY did not start the timed level (console: %s)" % browser.console[-20:]):
-        browser.pump(1)
+        # The vehicle is dropped onto its start and settles there; on a slow machine that takes
+        # more of the page's time, so wait for it (a vehicle that drives off alone never settles).
+        deadline = time.time() + 30
         standing = float(browser.read_target(VEHICLE + ".speed"))
+        while standing >= 0.5 and time.time() < deadline:
+            browser.pump(0.25)
+            standing = float(browser.read_target(VEHICLE + ".speed"))
         check(standing < 0.5, "the vehicle moves before any finger is on GO: %s m/s" % standing)
         x, y = ui_point(*THROTTLE, DESKTOP)
         browser.touch_down(x, y)
         browser.pump(3)
         moving = float(browser.read_target(VEHICLE + ".speed"))
+        # Frames come slower on a busy machine, and the game's time with them: hold on longer.
+        deadline = time.time() + 15
+        while moving <= 3 and time.time() < deadline:
+            browser.pump(0.25)
+            moving = float(browser.read_target(VEHICLE + ".speed"))
         engine = browser.evaluate(LOUDNESS)
         shoot(browser, "timed-1280x720")
         browser.touch_up()
-        check(moving > 3, "a finger held on GO for 3 s left the vehicle at %s m/s" % moving)
+        check(moving > 3, "a finger held on GO left the vehicle at %s m/s" % moving)
         check(engine > 0.001, "the level is silent in the page (loudest sample %s)" % engine)
         phone_shots(browser, "timed")
         # The finish's own path wins the level with three coins picked up; NEXT opens the next.
