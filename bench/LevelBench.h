@@ -119,6 +119,31 @@ private:
     std::string m_error;
 };
 
+// Seconds of each timed frame, of Bullet's step inside it and of bare Bullet (that step less
+// our actions: the wheels, the rope's limit).
+struct FrameSamples {
+    std::vector<double> frames, bullet, bare;
+};
+
+// Times whole frames of one fixed step each; `beforeEach` runs untimed ahead of each frame.
+template <typename BeforeEach>
+FrameSamples SampleFrames(benchmark::State& state, HeadlessGame& game, BeforeEach beforeEach) {
+    PhysicsSystem& physics = *game.physics;
+    physics.SetProfiling(true);
+    FrameSamples s;
+    for (auto _ : state) {
+        beforeEach();
+        const auto start = std::chrono::steady_clock::now();
+        game.world.Frame(Time::kFixedDeltaTime);
+        s.frames.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        const PhysicsWorld::StepTimes t = physics.world().LastStepTimes();
+        s.bullet.push_back(t.stepSimulation);
+        s.bare.push_back(t.stepSimulation - t.actions);
+    }
+    physics.SetProfiling(false);
+    return s;
+}
+
 // Times whole frames of one fixed step each while the driver drives; reports medians, p99 and
 // the frame's ratio to Bullet's stepSimulation and to bare Bullet (less our wheel actions).
 inline void TimeDrivenFrames(benchmark::State& state, HeadlessGame& game, RouteDriver& driver, const char* label) {
@@ -127,19 +152,8 @@ inline void TimeDrivenFrames(benchmark::State& state, HeadlessGame& game, RouteD
         game.world.Frame(Time::kFixedDeltaTime);
     }
     PhysicsSystem& physics = *game.physics;
-    physics.SetProfiling(true);
-    std::vector<double> frames, bullet, bare;
     const std::uint64_t stepsBefore = physics.world().StepCount();
-    for (auto _ : state) {
-        driver.Step();
-        const auto start = std::chrono::steady_clock::now();
-        game.world.Frame(Time::kFixedDeltaTime);
-        frames.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        const PhysicsWorld::StepTimes t = physics.world().LastStepTimes();
-        bullet.push_back(t.stepSimulation);
-        bare.push_back(t.stepSimulation - t.actions);
-    }
-    physics.SetProfiling(false);
+    const auto [frames, bullet, bare] = SampleFrames(state, game, [&driver] { driver.Step(); });
     const double steps = static_cast<double>(physics.world().StepCount() - stepsBefore);
     const double frameMedian = Percentile(frames, 0.5), bulletMedian = Percentile(bullet, 0.5);
     const double bareMedian = Percentile(bare, 0.5);

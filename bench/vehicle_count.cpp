@@ -91,18 +91,7 @@ void VehicleCount(benchmark::State& state) {
     game.input->script().axes["Vertical"] = 0.3f;
     game.input->script().axes["Horizontal"] = 1.0f;
     for (int i = 0; i < 100; ++i) game.world.Frame(Time::kFixedDeltaTime);  // settled and circling
-    PhysicsSystem& physics = *game.physics;
-    physics.SetProfiling(true);
-    std::vector<double> frames, bullet, bare;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        game.world.Frame(Time::kFixedDeltaTime);
-        frames.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        const PhysicsWorld::StepTimes t = physics.world().LastStepTimes();
-        bullet.push_back(t.stepSimulation);
-        bare.push_back(t.stepSimulation - t.actions);
-    }
-    physics.SetProfiling(false);
+    const auto [frames, bullet, bare] = bench::SampleFrames(state, game, [] {});
     // Still driving at the end, and none tipped over or stuck in another.
     float slowest = 1e9f;
     float lowestUp = 1.0f;

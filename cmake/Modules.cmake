@@ -118,6 +118,7 @@ function(tb_unit_tests name)
   tb_warnings(${name})
   tb_link_whole(${name} ${T_LIBS})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/unit/support)
   tb_pch(${name} <gtest/gtest.h>)
   target_compile_definitions(${name} PRIVATE TB_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              TB_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")

@@ -10,7 +10,6 @@ Chromium is missing.
 usage: page_boots.py PAGE_DIR OUT_DIR"""
 import os
 import sys
-import time
 
 from devtools import Browser, pixel, start_page_test
 
@@ -45,7 +44,7 @@ try:
     browser.call("Page.navigate", session=True, url=url)
     if not browser.wait_for_console("0 NewMode", 180):
         failures.append("first start: the main menu never came (console: %s)" % browser.console)
-    time.sleep(1)  # a few frames of the menu drawn
+    browser.pump(1)  # a few frames of the menu drawn
     browser.screenshot(os.path.join(out, "menu1.png"))
     bar = browser.evaluate("window.barSeen") or []
     print("loading bar widths seen:", bar)
@@ -71,16 +70,15 @@ try:
     menu = os.path.join(out, "menu2.png")
     if orange(pixel(menu, 420, 330)):
         failures.append("the menu already shows the mode panel's colour where it is checked")
-    browser.call("Input.dispatchTouchEvent", session=True, type="touchStart", touchPoints=[{"x": 932, "y": 228}])
-    browser.call("Input.dispatchTouchEvent", session=True, type="touchEnd", touchPoints=[])
-    time.sleep(1)
+    browser.tap(932, 228)
+    browser.pump(1)
     modes = os.path.join(out, "modes.png")
     browser.screenshot(modes)
     if not orange(pixel(modes, 420, 330)):
         failures.append("a tap on PLAY did not open the mode panel (see %s)" % modes)
     for kind in ("mousePressed", "mouseReleased"):
         browser.call("Input.dispatchMouseEvent", session=True, type=kind, x=80, y=47, button="left", clickCount=1)
-    time.sleep(1)
+    browser.pump(1)
     back = os.path.join(out, "back.png")
     browser.screenshot(back)
     if orange(pixel(back, 420, 330)):

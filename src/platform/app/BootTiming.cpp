@@ -10,12 +10,9 @@
 namespace tb {
 
 namespace {
+// As the process's static objects were made, before main().
 const BootTiming::Clock::time_point g_processStart = BootTiming::Clock::now();
 }  // namespace
-
-BootTiming::Clock::time_point BootTiming::ProcessStart() {
-    return g_processStart;
-}
 
 bool BootTiming::AcceptsTap(UiSystem& ui) {
     const UiLayout& layout = ui.Layout();

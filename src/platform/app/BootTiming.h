@@ -17,9 +17,6 @@ class World;
 class BootTiming {
 public:
     using Clock = std::chrono::steady_clock;
-    // As the process's static objects were made, before main().
-    static Clock::time_point ProcessStart();
-
     void WindowOpened() { m_window = Clock::now(); }
     // After each frame of the loop, and whether it was drawn and shown. True once the
     // handed-over scene accepts a tap: the line is printed then.

@@ -39,7 +39,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         out.message = "trailbreak: --frame-dt must be a number of seconds above 0 and at most 1";
         return out;
     }
-    if (o.bootTiming && (o.headless || !cli.get_option("--script")->empty())) {
+    if (o.bootTiming && (o.headless || !o.script.empty())) {
         out.exitCode = 2;
         out.message = "trailbreak: --boot-timing times a windowed start, not with --headless or --script";
         return out;

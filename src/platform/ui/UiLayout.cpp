@@ -32,7 +32,7 @@ void UiLayout::Build(World& world, glm::vec2 screen) {
 }
 
 bool UiLayout::WalkIsCurrent(World& world) {
-    const bool sameStructure = m_world == &world && m_structure == world.structureVersion();
+    const bool sameStructure = m_structure == world.structureVersion();
     if (!sameStructure) {
         m_liveCanvases.clear();
         for (Component* c : world.FindAll(TypeOf<Canvas>()))
@@ -43,7 +43,6 @@ bool UiLayout::WalkIsCurrent(World& world) {
     std::stable_sort(m_sorted.begin(), m_sorted.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     if (sameStructure && m_sorted == m_canvases) return true;
-    m_world = &world;
     m_structure = world.structureVersion();
     m_canvases.swap(m_sorted);
     return false;

@@ -75,8 +75,7 @@ private:
     std::unordered_map<const GameObject*, std::size_t> m_index;
     std::vector<Canvas*> m_liveCanvases;  // the top-level ones, in scene order
     std::vector<const Canvas*> m_sorted;
-    const World* m_world = nullptr;
-    std::uint64_t m_structure = 0;
+    std::uint64_t m_structure = 0;  // versions are unique across worlds, so this names the world too
     std::uint64_t m_walks = 0;
     glm::vec2 m_screen{0.0f};
 };

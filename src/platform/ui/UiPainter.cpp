@@ -9,13 +9,6 @@
 
 namespace tb {
 
-glm::vec2 EstimateText(const std::string& text, float pixelSize, FontStyle) {
-    // About 0.6 em per character (UTF-8 continuation bytes are not characters), 1.17 em lines.
-    auto glyphs =
-        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
-    return {0.6f * pixelSize * static_cast<float>(glyphs), 1.17f * pixelSize};
-}
-
 void UiPainter::Rect(const UiRect& r, const Color& c, TextureId texture, const UiRect& uv) {
     if (r.width <= 0 || r.height <= 0 || c.a <= 0) return;
     m_list.AddQuad({r, c, texture, uv});

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/render/UiList.h"
+#include "platform/render/text/TextLayout.h"  // EstimateText, the measure without a renderer
 
 namespace tb {
 
@@ -16,8 +17,6 @@ class Text;
 
 // Size in pixels of one line of text, as the renderer would draw it.
 using TextMeasure = std::function<glm::vec2(const std::string& text, float pixelSize, FontStyle style)>;
-// A fair guess for DejaVu Sans when no renderer is there to ask.
-glm::vec2 EstimateText(const std::string& text, float pixelSize, FontStyle style);
 
 struct TextBlock {
     std::vector<std::string> lines;

@@ -99,6 +99,8 @@ bool ReadWav(std::string_view bytes, WavSamples& out, std::string& error) {
         } else if (id == "data" && !data) {
             data = body;
         }
+        // A chunk running past the end is the last; stepping over it could wrap a 32-bit size_t.
+        if (size >= bytes.size() - begin) break;
         at = begin + size + (size & 1);  // chunks are padded to an even length
     }
     if (!format) {

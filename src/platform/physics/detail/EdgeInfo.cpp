@@ -57,20 +57,6 @@ private:
     mutable bool m_walking = false;
 };
 
-// A stretch's table, sized on the calling thread before a worker fills it. What a worker
-// thread allocates stays in its own C library pool, whose free top is kept after the thread
-// ends (about a megabyte a worker for a level's terrain, for the rest of the run).
-struct StretchTable : btTriangleInfoMap {
-    explicit StretchTable(std::int64_t triangles) {
-        // Each triangle of the stretch gets one entry; the table's hash wants a power of two.
-        int capacity = 1;
-        while (capacity < triangles && capacity < (1 << 30)) capacity <<= 1;
-        m_valueArray.reserve(capacity);
-        m_keyArray.reserve(capacity);
-        growTables(btHashInt(0));
-    }
-};
-
 void BuildStretch(const HeightfieldShape& hf, std::int64_t begin, std::int64_t end, btTriangleInfoMap& out) {
     StretchShape shape(hf, begin, end);
     btGenerateInternalEdgeInfo(&shape, &out);
@@ -102,13 +88,14 @@ std::filesystem::path g_cacheDir;
 // The table from the cache folder, else made (and then written there for the next run).
 std::shared_ptr<btTriangleInfoMap> ReadOrBuild(const HeightfieldShape& hf, unsigned threads) {
     if (g_cacheDir.empty()) return BuildHeightfieldEdgeInfo(hf, threads);
-    const std::filesystem::path path = EdgeInfoFile(g_cacheDir, hf);
+    const std::uint64_t field = FieldHash(hf);
+    const std::filesystem::path path = EdgeInfoFile(g_cacheDir, field);
     std::string reason;
-    if (auto edges = ReadEdgeInfo(path, hf, reason)) return edges;
+    if (auto edges = ReadEdgeInfo(path, hf, field, reason)) return edges;
     if (!reason.empty()) Log::Write(fmt::format("edge data {}: {}; made again", path.string(), reason));
     auto edges = BuildHeightfieldEdgeInfo(hf, threads);
     std::string error;
-    if (!WriteEdgeInfo(path, hf, *edges, error))
+    if (!WriteEdgeInfo(path, hf, field, *edges, error))
         Log::Write(fmt::format("edge data {}: {}; made again next run", path.string(), error));
     return edges;
 }
@@ -128,7 +115,10 @@ std::shared_ptr<btTriangleInfoMap> BuildHeightfieldEdgeInfo(const HeightfieldSha
     if (threads == 0) threads = static_cast<unsigned>(WorkerCount());
     const auto parts = static_cast<int>(
         std::clamp<std::int64_t>(triangles / kTrianglesPerThread, 1, static_cast<std::int64_t>(threads)));
-    std::vector<StretchTable> maps;
+    // A stretch's table is sized on the calling thread before a worker fills it: what a worker
+    // thread allocates stays in its own C library pool, whose free top is kept after the thread
+    // ends (about a megabyte a worker for a level's terrain, for the rest of the run).
+    std::vector<SizedEdgeTable> maps;
     maps.reserve(static_cast<std::size_t>(parts));
     for (int k = 0; k < parts; ++k) maps.emplace_back((k + 1) * triangles / parts - k * triangles / parts);
     ParallelFor(parts, [&](int k) {
@@ -139,7 +129,7 @@ std::shared_ptr<btTriangleInfoMap> BuildHeightfieldEdgeInfo(const HeightfieldSha
 
     // Bullet adds a triangle's entry while walking it, so joining the stretches in walk order
     // inserts in its order and gives the same table.
-    auto edges = std::make_shared<btTriangleInfoMap>();
+    auto edges = std::make_shared<SizedEdgeTable>(triangles);
     for (const btTriangleInfoMap& part : maps) {
         for (int i = 0; i < part.size(); ++i) edges->insert(part.getKeyAtIndex(i), *part.getAtIndex(i));
     }

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 #include <vector>
 
@@ -101,7 +100,7 @@ bool GetHeader(Reader& r, Header& h) {
 }
 
 // Why the header cannot stand for the table of `hf`; empty when it can.
-std::string Check(const Header& h, const HeightfieldShape& hf) {
+std::string Check(const Header& h, const HeightfieldShape& hf, std::uint64_t field) {
     if (h.magic != kMagic) return "not an edge data file";
     if (h.format != kFormat) return fmt::format("format {}, expected {}", h.format, kFormat);
     if (h.bullet != BT_BULLET_VERSION || h.scalarSize != sizeof(btScalar)) {
@@ -109,7 +108,7 @@ std::string Check(const Header& h, const HeightfieldShape& hf) {
                            BT_BULLET_VERSION, sizeof(btScalar));
     }
     if (h.width != hf.width || h.depth != hf.depth || h.spacingX != hf.spacing.x || h.spacingZ != hf.spacing.y ||
-        h.minHeight != hf.minHeight || h.maxHeight != hf.maxHeight || h.field != FieldHash(hf)) {
+        h.minHeight != hf.minHeight || h.maxHeight != hf.maxHeight || h.field != field) {
         return fmt::format("holds another field ({} x {} samples)", h.width, h.depth);
     }
     return {};
@@ -129,17 +128,20 @@ std::uint64_t FieldHash(const HeightfieldShape& hf) {
     return h.h;
 }
 
-std::filesystem::path EdgeInfoFile(const std::filesystem::path& dir, const HeightfieldShape& hf) {
-    return dir / fmt::format("edges-{:016x}.bin", FieldHash(hf));
+std::filesystem::path EdgeInfoFile(const std::filesystem::path& dir, std::uint64_t field) {
+    return dir / fmt::format("edges-{:016x}.bin", field);
 }
 
 std::shared_ptr<btTriangleInfoMap> ReadEdgeInfo(const std::filesystem::path& path, const HeightfieldShape& hf,
-                                                std::string& reason) {
+                                                std::uint64_t field, std::string& reason) {
     reason.clear();
     std::ifstream in(path, std::ios::binary);
     if (!in) return nullptr;  // nothing kept yet
-    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
+    std::error_code ec;
+    const std::uintmax_t length = std::filesystem::file_size(path, ec);
+    std::vector<char> bytes(ec ? 0 : static_cast<std::size_t>(length));
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (ec || in.bad() || static_cast<std::size_t>(in.gcount()) != bytes.size()) {
         reason = "it cannot be read";
         return nullptr;
     }
@@ -149,7 +151,7 @@ std::shared_ptr<btTriangleInfoMap> ReadEdgeInfo(const std::filesystem::path& pat
         reason = "its header is cut short";
         return nullptr;
     }
-    reason = Check(h, hf);
+    reason = Check(h, hf, field);
     if (!reason.empty()) return nullptr;
     if (h.entries > r.left() / kEntryBytes) {
         reason = fmt::format("its {} entries are cut short", h.entries);
@@ -165,7 +167,7 @@ std::shared_ptr<btTriangleInfoMap> ReadEdgeInfo(const std::filesystem::path& pat
         reason = "its checksum does not match its entries";
         return nullptr;
     }
-    auto edges = std::make_shared<btTriangleInfoMap>();
+    auto edges = std::make_shared<SizedEdgeTable>(static_cast<std::int64_t>(h.entries));
     for (std::uint64_t i = 0; i < h.entries; ++i) {
         std::int32_t key = 0;
         btTriangleInfo info;
@@ -183,8 +185,8 @@ std::shared_ptr<btTriangleInfoMap> ReadEdgeInfo(const std::filesystem::path& pat
     return edges;
 }
 
-bool WriteEdgeInfo(const std::filesystem::path& path, const HeightfieldShape& hf, const btTriangleInfoMap& edges,
-                   std::string& error) {
+bool WriteEdgeInfo(const std::filesystem::path& path, const HeightfieldShape& hf, std::uint64_t field,
+                   const btTriangleInfoMap& edges, std::string& error) {
     Writer body;
     body.bytes.reserve(static_cast<std::size_t>(edges.size()) * kEntryBytes);
     for (int i = 0; i < edges.size(); ++i) {
@@ -202,7 +204,7 @@ bool WriteEdgeInfo(const std::filesystem::path& path, const HeightfieldShape& hf
     h.spacingZ = hf.spacing.y;
     h.minHeight = hf.minHeight;
     h.maxHeight = hf.maxHeight;
-    h.field = FieldHash(hf);
+    h.field = field;
     h.entries = static_cast<std::uint64_t>(edges.size());
     Hasher sum;
     sum.Add(body.bytes.data(), body.bytes.size());

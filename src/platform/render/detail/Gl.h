@@ -44,8 +44,6 @@ inline std::uint64_t g_glCalls = 0;
 #define glBlendFuncSeparate(...) TB_GL_COUNTED(glBlendFuncSeparate, __VA_ARGS__)
 #undef glBufferData
 #define glBufferData(...) TB_GL_COUNTED(glBufferData, __VA_ARGS__)
-#undef glBufferSubData
-#define glBufferSubData(...) TB_GL_COUNTED(glBufferSubData, __VA_ARGS__)
 #undef glCheckFramebufferStatus
 #define glCheckFramebufferStatus(...) TB_GL_COUNTED(glCheckFramebufferStatus, __VA_ARGS__)
 #undef glClear
@@ -84,8 +82,6 @@ inline std::uint64_t g_glCalls = 0;
 #define glDrawArrays(...) TB_GL_COUNTED(glDrawArrays, __VA_ARGS__)
 #undef glDrawBuffers
 #define glDrawBuffers(...) TB_GL_COUNTED(glDrawBuffers, __VA_ARGS__)
-#undef glDrawElements
-#define glDrawElements(...) TB_GL_COUNTED(glDrawElements, __VA_ARGS__)
 #undef glDrawElementsInstanced
 #define glDrawElementsInstanced(...) TB_GL_COUNTED(glDrawElementsInstanced, __VA_ARGS__)
 #undef glEnable
@@ -108,8 +104,6 @@ inline std::uint64_t g_glCalls = 0;
 #define glGenTextures(...) TB_GL_COUNTED(glGenTextures, __VA_ARGS__)
 #undef glGenVertexArrays
 #define glGenVertexArrays(...) TB_GL_COUNTED(glGenVertexArrays, __VA_ARGS__)
-#undef glGenerateMipmap
-#define glGenerateMipmap(...) TB_GL_COUNTED(glGenerateMipmap, __VA_ARGS__)
 #undef glGetError
 #define glGetError(...) TB_GL_COUNTED(glGetError, __VA_ARGS__)
 #undef glGetIntegerv
@@ -148,8 +142,6 @@ inline std::uint64_t g_glCalls = 0;
 #define glTexImage2D(...) TB_GL_COUNTED(glTexImage2D, __VA_ARGS__)
 #undef glTexParameteri
 #define glTexParameteri(...) TB_GL_COUNTED(glTexParameteri, __VA_ARGS__)
-#undef glTexStorage2D
-#define glTexStorage2D(...) TB_GL_COUNTED(glTexStorage2D, __VA_ARGS__)
 #undef glTexSubImage2D
 #define glTexSubImage2D(...) TB_GL_COUNTED(glTexSubImage2D, __VA_ARGS__)
 #undef glUniform1f
@@ -158,22 +150,16 @@ inline std::uint64_t g_glCalls = 0;
 #define glUniform1i(...) TB_GL_COUNTED(glUniform1i, __VA_ARGS__)
 #undef glUniform2f
 #define glUniform2f(...) TB_GL_COUNTED(glUniform2f, __VA_ARGS__)
-#undef glUniform2fv
-#define glUniform2fv(...) TB_GL_COUNTED(glUniform2fv, __VA_ARGS__)
 #undef glUniform3f
 #define glUniform3f(...) TB_GL_COUNTED(glUniform3f, __VA_ARGS__)
 #undef glUniform3fv
 #define glUniform3fv(...) TB_GL_COUNTED(glUniform3fv, __VA_ARGS__)
 #undef glUniform4fv
 #define glUniform4fv(...) TB_GL_COUNTED(glUniform4fv, __VA_ARGS__)
-#undef glUniformMatrix3fv
-#define glUniformMatrix3fv(...) TB_GL_COUNTED(glUniformMatrix3fv, __VA_ARGS__)
 #undef glUniformMatrix4fv
 #define glUniformMatrix4fv(...) TB_GL_COUNTED(glUniformMatrix4fv, __VA_ARGS__)
 #undef glUseProgram
 #define glUseProgram(...) TB_GL_COUNTED(glUseProgram, __VA_ARGS__)
-#undef glVertexAttribDivisor
-#define glVertexAttribDivisor(...) TB_GL_COUNTED(glVertexAttribDivisor, __VA_ARGS__)
 #undef glVertexAttribPointer
 #define glVertexAttribPointer(...) TB_GL_COUNTED(glVertexAttribPointer, __VA_ARGS__)
 #undef glViewport

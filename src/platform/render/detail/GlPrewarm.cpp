@@ -59,10 +59,19 @@ void GlRenderer::Prewarm() {
     view.projection = glm::perspectiveLH_NO(1.0f, 1.0f, 0.1f, 10.0f);
     view.viewport = {0, 0, 1, 1};
     view.clear = ClearMode::Sky;
+#if defined(__EMSCRIPTEN__)
+    // A page shows whatever a frame drew to the canvas, and the still frame this runs in draws
+    // nothing else: warm into a pixel of its own there, not onto a cleared canvas.
+    const TargetId target = m_res.CreateTarget({1, 1});
+    view.target = target;
+#endif
     const Environment kept = m_env;
     m_env.light.shadows = true;
     DrawQueued(view, {Particle{glm::vec3(0.0f, 0.0f, 2.0f)}}, true, EnsureShadowMap());
     m_env = kept;
+#if defined(__EMSCRIPTEN__)
+    m_res.DestroyTarget(target);
+#endif
     m_opaque.clear();
     m_transparent.clear();
     m_casters.clear();

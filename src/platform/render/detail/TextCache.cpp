@@ -4,8 +4,7 @@
 
 namespace tb::detail {
 
-TextCache::TextCache(const std::string& regularFont, const std::string& boldFont, int pageSize, int maxPages)
-    : m_fonts(regularFont, boldFont), m_atlas(pageSize, maxPages) {}
+TextCache::TextCache(const std::string& regularFont, const std::string& boldFont) : m_fonts(regularFont, boldFont) {}
 
 TextCache::~TextCache() {
     if (!m_textures.empty()) {

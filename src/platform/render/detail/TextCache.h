@@ -17,10 +17,7 @@ namespace tb::detail {
 
 class TextCache {
 public:
-    // A screen's text fits one 512 page (the busiest of ours fills under half of it), at a
-    // quarter of a 1024 page's memory; sixteen such pages hold as much as four of 1024 before
-    // the atlas starts again.
-    TextCache(const std::string& regularFont, const std::string& boldFont, int pageSize = 512, int maxPages = 16);
+    TextCache(const std::string& regularFont, const std::string& boldFont);
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
     ~TextCache();
@@ -45,7 +42,6 @@ public:
     void Upload();
     // Once a frame: an atlas that overflowed starts again empty (the next frame refills it).
     void EndFrame();
-    const GlyphAtlas& Atlas() const { return m_atlas; }
 
 private:
     TextFonts m_fonts;

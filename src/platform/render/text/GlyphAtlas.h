@@ -16,7 +16,10 @@ namespace tb {
 
 class GlyphAtlas {
 public:
-    explicit GlyphAtlas(int pageSize = 1024, int maxPages = 4);
+    // A screen's text fits one 512 page (the busiest of ours fills under half of it), at a
+    // quarter of a 1024 page's memory; sixteen such pages hold as much as four of 1024 before
+    // the atlas starts again.
+    explicit GlyphAtlas(int pageSize = 512, int maxPages = 16);
 
     struct Slot {
         int page = 0;

@@ -98,16 +98,19 @@ const Font* TextFonts::Get(FontStyle style) {
     return m_fonts[s].get();
 }
 
+glm::vec2 EstimateText(std::string_view text, float pixelSize, FontStyle) {
+    // About 0.6 em per character (UTF-8 continuation bytes are not characters), 1.17 em lines.
+    const auto glyphs =
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+    return {0.6f * pixelSize * static_cast<float>(glyphs), 1.17f * pixelSize};
+}
+
 TextLine TextFonts::Layout(std::string_view text, float pixelSize, FontStyle style, std::vector<PlacedGlyph>* glyphs) {
     TextLine line;
     line.pixelSize = TextPixelSize(pixelSize);
     line.font = Get(style);
     if (line.font == nullptr) {
-        std::size_t count = 0;
-        for (std::size_t at = 0; at < text.size(); ++count) {
-            NextCodepoint(text, at);
-        }
-        line.size = {0.6f * pixelSize * static_cast<float>(count), 1.17f * pixelSize};
+        line.size = EstimateText(text, pixelSize, style);
         return line;
     }
     const Font& font = *line.font;

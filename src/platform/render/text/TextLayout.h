@@ -21,6 +21,9 @@ int TextPixelSize(float pixelSize);
 // byte, which is skipped alone.
 char32_t NextCodepoint(std::string_view text, std::size_t& at);
 
+// A fair guess for DejaVu Sans of one line's size, for when no font is there to ask.
+glm::vec2 EstimateText(std::string_view text, float pixelSize, FontStyle style);
+
 struct PlacedGlyph {
     int glyph = 0;
     float x = 0.0f;  // pen position from the line's left edge

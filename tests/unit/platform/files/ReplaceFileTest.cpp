@@ -1,11 +1,12 @@
 #include "platform/files/ReplaceFile.h"
 
 #include <fstream>
-#include <functional>
 #include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include "ScratchDir.h"
 
 namespace tb {
 namespace {
@@ -14,21 +15,14 @@ namespace fs = std::filesystem;
 
 class ReplaceFileTest : public testing::Test {
 protected:
-    void SetUp() override {
-        m_dir =
-            fs::temp_directory_path() /
-            ("tb-replace-file-" +
-             std::to_string(std::hash<std::string>{}(testing::UnitTest::GetInstance()->current_test_info()->name())));
-        fs::remove_all(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
     static std::string Contents(const fs::path& path) {
         std::ifstream in(path, std::ios::binary);
         std::ostringstream all;
         all << in.rdbuf();
         return all.str();
     }
-    fs::path m_dir;
+    const test::ScratchDir m_scratch;
+    const fs::path m_dir = m_scratch / "cache";  // not there until something makes it
 };
 
 TEST_F(ReplaceFileTest, ThePiecesReplaceTheOldFileInAFolderMadeForThem) {

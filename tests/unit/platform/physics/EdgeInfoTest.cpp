@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ScratchDir.h"
+
 #include "platform/log/Log.h"
 #include "platform/physics/EdgeInfoCache.h"
 #include "platform/physics/detail/EdgeInfo.h"
@@ -104,18 +106,12 @@ protected:
     void SetUp() override {
         Log::SetEcho(false);
         Log::ResetCounts();
-        m_dir =
-            fs::temp_directory_path() /
-            ("tb-edge-cache-" +
-             std::to_string(std::hash<std::string>{}(testing::UnitTest::GetInstance()->current_test_info()->name())));
-        fs::remove_all(m_dir);
         SetEdgeInfoCacheDir(m_dir);
         ForgetKeptEdgeInfo();
     }
     void TearDown() override {
         SetEdgeInfoCacheDir({});
         ForgetKeptEdgeInfo();
-        fs::remove_all(m_dir);
     }
 
     // What a new run of the game gets for the field.
@@ -132,14 +128,15 @@ protected:
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
 
-    fs::path m_dir;
+    const test::ScratchDir m_scratch;
+    const fs::path m_dir = m_scratch / "cache";  // not there until something makes it
     Field m_field = MakeField(41, 37, 0.7f);
 };
 
 TEST_F(EdgeInfoCacheTest, AGoodFileStandsForTheTable) {
     const btTriangleInfoMap want = BulletsOwn(m_field.shape);
     ExpectSameTable(want, *HeightfieldEdgeInfo(m_field.shape, 2));
-    const fs::path file = EdgeInfoFile(m_dir, m_field.shape);
+    const fs::path file = EdgeInfoFile(m_dir, FieldHash(m_field.shape));
     ASSERT_TRUE(fs::exists(file));
     ExpectSameTable(want, *NextRun(m_field.shape));
 
@@ -148,7 +145,7 @@ TEST_F(EdgeInfoCacheTest, AGoodFileStandsForTheTable) {
     btTriangleInfoMap changed = want;
     changed.getAtIndex(5)->m_edgeV0V1Angle += 0.25f;
     std::string error;
-    ASSERT_TRUE(WriteEdgeInfo(file, m_field.shape, changed, error)) << error;
+    ASSERT_TRUE(WriteEdgeInfo(file, m_field.shape, FieldHash(m_field.shape), changed, error)) << error;
     ExpectSameTable(changed, *NextRun(m_field.shape));
     EXPECT_EQ(Log::CountContaining("edge data"), 0u);
 }
@@ -156,7 +153,7 @@ TEST_F(EdgeInfoCacheTest, AGoodFileStandsForTheTable) {
 TEST_F(EdgeInfoCacheTest, RefusesADamagedOrForeignFileAndMakesItAgain) {
     const btTriangleInfoMap want = BulletsOwn(m_field.shape);
     HeightfieldEdgeInfo(m_field.shape, 2);
-    const fs::path file = EdgeInfoFile(m_dir, m_field.shape);
+    const fs::path file = EdgeInfoFile(m_dir, FieldHash(m_field.shape));
     const std::vector<char> good = Bytes(file);
     ASSERT_GT(good.size(), 64u);
 
@@ -169,7 +166,8 @@ TEST_F(EdgeInfoCacheTest, RefusesADamagedOrForeignFileAndMakesItAgain) {
     {
         std::string error;
         const fs::path otherFile = m_dir / "other.bin";
-        ASSERT_TRUE(WriteEdgeInfo(otherFile, other.shape, BulletsOwn(other.shape), error)) << error;
+        ASSERT_TRUE(WriteEdgeInfo(otherFile, other.shape, FieldHash(other.shape), BulletsOwn(other.shape), error))
+            << error;
         foreign = Bytes(otherFile);
         fs::remove(otherFile);
     }

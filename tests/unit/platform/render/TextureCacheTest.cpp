@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ScratchDir.h"
+
 #include "platform/log/Log.h"
 #include "platform/render/ProceduralTexture.h"
 #include "platform/render/TextureCache.h"
@@ -24,13 +26,7 @@ protected:
     void SetUp() override {
         Log::SetEcho(false);
         Log::ResetCounts();
-        m_dir =
-            fs::temp_directory_path() /
-            ("tb-texture-cache-" +
-             std::to_string(std::hash<std::string>{}(testing::UnitTest::GetInstance()->current_test_info()->name())));
-        fs::remove_all(m_dir);
     }
-    void TearDown() override { fs::remove_all(m_dir); }
 
     std::vector<char> FileBytes() const {
         std::ifstream in(File(), std::ios::binary);
@@ -43,7 +39,8 @@ protected:
     fs::path File() const { return TextureCacheFile(m_dir, TextureKind::Rock, kSize); }
 
     static constexpr int kSize = 32;
-    fs::path m_dir;
+    const test::ScratchDir m_scratch;
+    const fs::path m_dir = m_scratch / "cache";  // not there until something makes it
 };
 
 TEST_F(TextureCacheTest, WritesThenReadsTheSamePicture) {
