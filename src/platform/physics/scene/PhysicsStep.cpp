@@ -1,8 +1,12 @@
 // One fixed step: the scene's changes in, the world stepped, poses and events out.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 
+#include <fmt/format.h>
+
+#include "platform/log/Log.h"
 #include "platform/physics/scene/CharacterController.h"
 #include "platform/physics/scene/ConfigurableJoint.h"
 #include "platform/physics/scene/PhysicsSystem.h"
@@ -21,7 +25,21 @@ Pose WorldPose(const GameObject& o) {
     return Pose{o.transform().position(), o.transform().rotation()};
 }
 
+bool Finite(const Pose& p) {
+    return std::isfinite(p.position.x) && std::isfinite(p.position.y) && std::isfinite(p.position.z) &&
+           std::isfinite(p.rotation.x) && std::isfinite(p.rotation.y) && std::isfinite(p.rotation.z) &&
+           std::isfinite(p.rotation.w);
+}
+
 }  // namespace
+
+// Once per body: a run that goes wrong this way would otherwise write a line every step.
+void PhysicsSystem::TellNonFinite(Rigidbody& rb, const char* what) {
+    if (rb.m_toldNonFinite) return;
+    rb.m_toldNonFinite = true;
+    Log::Write(
+        fmt::format("{}: {} a pose that is no number; put back at its last good one", rb.gameObject().Path(), what));
+}
 
 void PhysicsSystem::PhysicsStep() {
     const auto begin = std::chrono::steady_clock::now();
@@ -97,6 +115,13 @@ bool PhysicsSystem::PoseChanged(Rigidbody& rb) {
     rb.m_syncedStamp = stamp;
     const Pose now = WorldPose(rb.gameObject());
     if (Same(now, rb.m_synced)) return false;
+    if (!Finite(now)) {
+        // Never into the world: one such body spoils every contact it meets.
+        TellNonFinite(rb, "game code gave");
+        rb.transform().SetPositionAndRotation(rb.m_synced.position, rb.m_synced.rotation);
+        rb.m_syncedStamp = rb.transform().poseStamp();
+        return false;
+    }
     rb.m_synced = now;
     return true;
 }
@@ -124,6 +149,13 @@ void PhysicsSystem::SyncToScene() {
         if (rb->m_body == BodyId::None || rb->m_kinematic || !m_physics->BodyAwake(rb->m_body)) continue;
         const Pose p = m_physics->GetPose(rb->m_body);
         Transform& t = rb->transform();
+        if (!Finite(p)) {
+            TellNonFinite(*rb, "physics gave");
+            m_physics->SetPose(rb->m_body, rb->m_synced);
+            m_physics->SetVelocity(rb->m_body, glm::vec3(0.0f));
+            m_physics->SetAngularVelocity(rb->m_body, glm::vec3(0.0f));
+            continue;
+        }
         t.SetPositionAndRotation(p.position, p.rotation);
         // What the transform holds after the write, so the next step sees no game move.
         rb->m_synced = WorldPose(rb->gameObject());

@@ -99,6 +99,7 @@ private:
     void Release(Mirrored& m);  // frees the slot once nothing is left on it
     void SyncFromScene();
     bool PoseChanged(Rigidbody& rb);
+    static void TellNonFinite(Rigidbody& rb, const char* what);
     bool NeedsSync(Collider& c, bool& pose);
     void SyncToScene();
     void DeliverTriggers();

@@ -52,6 +52,7 @@ private:
     BodyId m_body = BodyId::None;
     Pose m_synced;                    // the transform as last written or read by the physics sync
     std::uint64_t m_syncedStamp = 0;  // Transform::poseStamp() of m_synced; 0: compare anew
+    bool m_toldNonFinite = false;     // a pose that is no number was logged for this body
 };
 
 }  // namespace tb

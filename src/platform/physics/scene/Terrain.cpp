@@ -55,6 +55,8 @@ void Terrain::Reflect(TypeBuilder<Terrain>& t) {
     t.Field("hillScale", &Terrain::hillScale);
     t.Field("octaves", &Terrain::octaves);
     t.Field("seed", &Terrain::seed);
+    t.Field("rimWidth", &Terrain::rimWidth);
+    t.Field("rimHeight", &Terrain::rimHeight);
     t.Op("Regenerate", &Terrain::Regenerate);
 }
 
@@ -111,6 +113,8 @@ void Terrain::Generate() {
                               size.z);
     } else if (!(hillScale > 0) || !std::isfinite(hillHeight)) {
         m_error = fmt::format("Terrain on {}: hillScale must be above 0 and hillHeight a number", where);
+    } else if (!(rimWidth >= 0) || !std::isfinite(rimWidth) || !std::isfinite(rimHeight)) {
+        m_error = fmt::format("Terrain on {}: rimWidth must be 0 or more and rimHeight a number", where);
     }
     std::vector<Feature> features;
     for (const auto& child : gameObject().children()) {
@@ -142,6 +146,10 @@ void Terrain::Generate() {
                 for (const Feature& f : features) {
                     const auto [target, weight] = FeatureHeight(f, lx, lz);
                     h += (target - h) * weight;
+                }
+                if (rimWidth > 0.0f) {
+                    const float edge = std::min(std::min(lx, size.x - lx), std::min(lz, size.z - lz));
+                    if (edge < rimWidth) h += rimHeight * Smooth(1.0f - edge / rimWidth);
                 }
                 m_heights[static_cast<std::size_t>(z * resolution + x)] = h;
             }

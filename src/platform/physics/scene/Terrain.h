@@ -2,7 +2,8 @@
 // Heightfield terrain made from scene values, so physics and rendering draw the same ground.
 // The grid covers the terrain object's local x in [0, size.x] and z in [0, size.z]; heights
 // are local y. Rolling hills come from seeded Perlin noise; TerrainFeature children then shape
-// it in child order: flat areas and ramps/slopes, each blended into the hills at its edges.
+// it in child order: flat areas and ramps/slopes, each blended into the hills at its edges;
+// last, an optional rim raises the border into a ridge.
 #include <string>
 #include <vector>
 
@@ -34,6 +35,10 @@ public:
     float hillScale = 40.0f;  // typical hill width, metres
     int octaves = 3;
     int seed = 1;
+    // A ridge along the border that ends the world: it rises by rimHeight over the outer
+    // rimWidth metres. 0 leaves the border open.
+    float rimWidth = 0.0f;
+    float rimHeight = 0.0f;
 
     // The grid, [z * resolution + x], made on first use. Empty when the values are bad, with
     // the reason in `error()`.

@@ -2,9 +2,12 @@
 // character and the terrain.
 #include "SceneFixture.h"
 
+#include <limits>
+
 #include "platform/physics/scene/CharacterController.h"
 #include "platform/physics/scene/ConfigurableJoint.h"
 #include "platform/physics/scene/Physics.h"
+#include "platform/physics/scene/PlayArea.h"
 #include "platform/physics/scene/Terrain.h"
 #include "platform/physics/scene/VehicleController.h"
 
@@ -173,6 +176,78 @@ TEST_F(Controllers, TerrainHeightsMatchTheColliderAndFeaturesShapeThem) {
     EXPECT_TRUE(terrain.Heights().empty());
     EXPECT_EQ(ground.GetComponent<TerrainCollider>()->colliderId(), ColliderId::None);
     EXPECT_EQ(Log::CountContaining("Terrain on /Hills: resolution must be 2 to 4097, got 1"), 1u);
+}
+
+TEST_F(Controllers, ARimRaisesOnlyTheBorderAndBadRimValuesAreRefused) {
+    GameObject& ground = GameObject::Create("Hills");
+    auto& terrain = ground.AddComponent<Terrain>();
+    terrain.size = {100, 0, 100};
+    terrain.resolution = 51;  // a sample every 2 m
+    const std::vector<float> open = terrain.Heights();
+    terrain.rimWidth = 10;
+    terrain.rimHeight = 20;
+    terrain.Regenerate();
+    const std::vector<float>& rimmed = terrain.Heights();
+    auto at = [](const std::vector<float>& h, int x, int z) { return h[static_cast<std::size_t>(z * 51 + x)]; };
+    EXPECT_NEAR(at(rimmed, 0, 25) - at(open, 0, 25), 20.0f, 1e-4);  // on the border: the whole rise
+    EXPECT_NEAR(at(rimmed, 25, 50) - at(open, 25, 50), 20.0f, 1e-4);
+    EXPECT_NEAR(at(rimmed, 2, 25) - at(open, 2, 25), 20.0f * (1 - 0.4f * 0.4f * (3 - 0.8f)), 1e-3);  // 4 m in
+    EXPECT_EQ(at(rimmed, 5, 25), at(open, 5, 25));  // 10 m in: the hills as they were
+    EXPECT_EQ(at(rimmed, 25, 25), at(open, 25, 25));
+    for (const float width : {-1.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        terrain.rimWidth = width;
+        terrain.Regenerate();
+        EXPECT_TRUE(terrain.Heights().empty());
+    }
+    EXPECT_EQ(Log::CountContaining("Terrain on /Hills: rimWidth must be 0 or more and rimHeight a number"), 2u);
+}
+
+TEST_F(Controllers, APlayAreaFiresOnceALeaverAndReturnsItToItsLastSafePose) {
+    GameObject& areaObject = GameObject::Create("Area");
+    auto& area = areaObject.AddComponent<PlayArea>();
+    area.size = {40, 40, 40};
+    GameObject& crate = Body("Crate", {0, 1, 0});
+    crate.AddComponent<BoxCollider>();
+    area.watch.push_back(Ref<GameObject>(&crate));
+    Steps(1);
+    EXPECT_EQ(area.leaves, 0);
+    crate.transform().SetPosition({5, 1, 5});
+    Steps(1);
+    area.MarkSafe();  // a checkpoint passed here
+    const glm::vec3 safe = crate.transform().position();
+
+    // Outside by three faces: one leave each, however long it stays out, and back at the safe
+    // pose standing still.
+    const glm::vec3 outside[] = {{30, 1, 0}, {0, 1, -30}, {0, -25, 0}};
+    int expected = 0;
+    for (const glm::vec3& p : outside) {
+        crate.transform().SetPosition(p);
+        crate.GetComponent<Rigidbody>()->SetVelocity({0, 0, 9});
+        Steps(3);
+        EXPECT_EQ(area.leaves, ++expected) << p.x << " " << p.z;
+        area.ReturnToSafe();
+        EXPECT_NEAR(glm::distance(crate.transform().position(), safe), 0.0f, 1e-4);
+        EXPECT_NEAR(glm::length(crate.GetComponent<Rigidbody>()->velocity()), 0.0f, 1e-4);
+        Steps(1);
+    }
+    // A safe mark never takes a pose outside.
+    crate.transform().SetPosition({30, 1, 0});
+    area.MarkSafe();
+    area.ReturnToSafe();
+    EXPECT_NEAR(glm::distance(crate.transform().position(), safe), 0.0f, 1e-4);
+
+    // A pose that is no number counts as outside, and never reaches the physics world: the
+    // body stays where it was, and says so once however often it is tried.
+    Steps(1);
+    for (int i = 0; i < 3; ++i) {
+        crate.transform().SetPosition({std::numeric_limits<float>::infinity(), 1, 0});
+        Steps(2);
+        EXPECT_TRUE(std::isfinite(crate.transform().position().x));
+        EXPECT_LT(glm::distance(crate.transform().position(), safe), 0.5f);  // it only fell on
+    }
+    EXPECT_EQ(area.leaves, 6);
+    EXPECT_EQ(Log::CountContaining("/Crate: game code gave a pose that is no number; put back at its last good one"),
+              1u);
 }
 
 }  // namespace
