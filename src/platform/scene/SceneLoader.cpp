@@ -331,6 +331,7 @@ private:
         auto expanded = std::make_unique<Json>(Substitute(body, args, nameNode, 1));
         if (!expanded->is_object())
             Fail(nameNode, fmt::format("template \"{}\" is not an object", nameNode.get<std::string>()));
+        if (args && expanded->contains("template")) PassOnArgs(*args, *expanded, nameNode);
         // The instance's own keys replace the template's. An object finds a key by looking at
         // each in turn, so the template's keys are indexed once rather than searched per key.
         Json::object_t& object = expanded->get_ref<Json::object_t&>();
@@ -354,6 +355,19 @@ private:
         for (const auto& [from, to] : placed) m_out.positions.Mirror(*from, *to);
         m_out.documents.push_back(std::move(expanded));
         return *m_out.documents.back();
+    }
+
+    // A template that is an instance of another passes on the arguments it does not set
+    // itself: a vehicle's definition sets its figures, the scene that places it names it.
+    void PassOnArgs(const Json& args, Json& link, const Json& nameNode) {
+        Json& own = link["args"];
+        if (own.is_null()) own = Json::object();
+        if (!own.is_object()) Fail(nameNode, "\"args\" maps names to values");
+        for (const auto& [key, value] : args.items()) {
+            if (own.contains(key)) continue;
+            ChargeCopy(value, 2, nameNode);
+            own[key] = value;
+        }
     }
 
     // `depth` is where the copy of `node` sits in the expanded object, which starts at 1.

@@ -261,5 +261,41 @@ TEST(Loader, TemplatesIncludesAndReferencesBuildTheScene) {
     EXPECT_THROW(r->numbers[2], IndexOutOfRange);
 }
 
+// A definition that is an instance of a rig sets its own figures and passes on what the scene
+// that places it gives (the name, the rig); its own values win over the scene's.
+TEST(Loader, ADefinitionPassesOnTheArgumentsItDoesNotSet) {
+    Log::SetEcho(false);
+    World world;
+    BuiltScene built = BuildSceneFromText(R"({
+        "templates": {
+          "Rig": {"name": "${name}", "components": [{"type": "Recorder", "hits": "${mass}", "label": "${label}"}]},
+          "Other": {"name": "${name}-other", "components": [{"type": "Recorder", "hits": "${mass}"}]},
+          "Truck": {"template": "${rig}", "args": {"mass": 1500, "label": "truck"}}
+        },
+        "objects": [
+          {"template": "Truck", "args": {"rig": "Rig", "name": "A", "mass": 9}},
+          {"template": "Truck", "args": {"rig": "Other", "name": "B"}, "position": [2, 0, 0]}
+        ]})",
+                                          "d.json", "D", {});
+    ASSERT_TRUE(built.ok()) << built.error;
+    ASSERT_TRUE(built.Link(world)) << built.error;
+    world.SwitchScene(std::move(built.scene));
+    GameObject* a = world.Find("/A");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->GetComponent<Recorder>()->hits, 1500);
+    EXPECT_EQ(a->GetComponent<Recorder>()->label, "truck");
+    GameObject* b = world.Find("/B-other");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->GetComponent<Recorder>()->hits, 1500);
+    EXPECT_EQ(b->transform().position(), glm::vec3(2, 0, 0));
+    // What no link gives is still an error naming it.
+    BuiltScene missing = BuildSceneFromText(
+        R"({"templates": {"Rig": {"name": "${name}"}, "Truck": {"template": "${rig}", "args": {}}},
+            "objects": [{"template": "Truck", "args": {"rig": "Rig"}}]})",
+        "m.json", "M", {});
+    EXPECT_FALSE(missing.ok());
+    EXPECT_NE(missing.error.find("template argument \"name\" is not given"), std::string::npos) << missing.error;
+}
+
 }  // namespace
 }  // namespace tb::test
