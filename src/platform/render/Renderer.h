@@ -25,7 +25,9 @@ namespace tb {
 class Window;
 
 struct RendererOptions {
-    int shadowMapSize = 2048;
+    // 1536 draws the same shadows as 2048 over the lights' 60 to 70 m (texels of 4 cm under a
+    // 3 x 3 filter) at 4.5 MB instead of 8; 1024 shows as softer edges under the vehicles.
+    int shadowMapSize = 1536;
     int textureSize = 256;  // procedural textures
     // Where procedural textures are kept between runs; empty keeps them in memory only.
     std::filesystem::path textureCache;
