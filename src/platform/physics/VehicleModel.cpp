@@ -13,11 +13,14 @@ namespace {
 float Clamp1(float v) {
     return std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f;
 }
+
+float Along(const glm::vec3& velocity, const Pose& pose) {
+    return glm::dot(velocity, pose.rotation * glm::vec3(0, 0, 1));
+}
 }  // namespace
 
 float VehicleModel::ForwardSpeed(const PhysicsWorld& world) const {
-    const Pose pose = world.GetPose(body);
-    return glm::dot(world.GetVelocity(body), pose.rotation * glm::vec3(0, 0, 1));
+    return Along(world.GetVelocity(body), world.GetPose(body));
 }
 
 int VehicleModel::DrivenWheelCount() const {
@@ -45,8 +48,11 @@ void VehicleModel::FixedStep(PhysicsWorld& world) const {
         }
         return;
     }
+    // Read once: setting the wheels' inputs moves nothing before the downforce below.
+    const Pose pose = world.GetPose(body);
+    const glm::vec3 v = world.GetVelocity(body);
     const float throttle = Clamp1(controls.throttle);
-    const float speed = ForwardSpeed(world);
+    const float speed = Along(v, pose);
     // Torque fades with speed in the wanted direction: full from rest, none at top speed.
     const float limit = throttle >= 0.0f ? settings.topSpeed : settings.reverseTopSpeed;
     const float along = throttle >= 0.0f ? speed : -speed;
@@ -64,8 +70,7 @@ void VehicleModel::FixedStep(PhysicsWorld& world) const {
         world.SetWheelInputs(axle.left, in);
         world.SetWheelInputs(axle.right, in);
     }
-    const glm::vec3 v = world.GetVelocity(body);
-    const glm::vec3 down = world.GetPose(body).rotation * glm::vec3(0, -1, 0);
+    const glm::vec3 down = pose.rotation * glm::vec3(0, -1, 0);
     world.AddForce(body, down * (settings.downforce * glm::dot(v, v)));
 }
 

@@ -50,30 +50,40 @@ Transform* Transform::parent() const {
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
+    return WorldMatrix();
+}
+
+// Each level hands its remembered value up by reference: a read walks the chain without
+// copying a matrix at every step of it.
+const glm::mat4& Transform::WorldMatrix() const {
     const Transform* p = parent();
-    const glm::mat4 parentWorld = p ? p->localToWorldMatrix() : glm::mat4(1.0f);
+    const glm::mat4* parentWorld = p ? &p->WorldMatrix() : nullptr;
     const std::uint64_t parentStamp = p ? p->m_worldMemo.stamp : 0;
     Remembered& memo = m_worldMemo;
     if (!memo.stale && memo.parent == p && memo.parentStamp == parentStamp) return m_world;
     const glm::mat4 local = glm::translate(glm::mat4(1.0f), m_localPosition) * glm::mat4_cast(m_localRotation) *
                             glm::scale(glm::mat4(1.0f), m_localScale);
-    m_world = p ? parentWorld * local : local;
+    m_world = p ? *parentWorld * local : local;
     memo = {NewStamp(), parentStamp, p, false};
     return m_world;
 }
 
 glm::vec3 Transform::position() const {
     const Transform* p = parent();
-    return p ? glm::vec3(p->localToWorldMatrix() * glm::vec4(m_localPosition, 1.0f)) : m_localPosition;
+    return p ? glm::vec3(p->WorldMatrix() * glm::vec4(m_localPosition, 1.0f)) : m_localPosition;
 }
 
 glm::quat Transform::rotation() const {
+    return WorldRotation();
+}
+
+const glm::quat& Transform::WorldRotation() const {
     const Transform* p = parent();
-    const glm::quat parentRotation = p ? p->rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    const glm::quat* parentRotation = p ? &p->WorldRotation() : nullptr;
     const std::uint64_t parentStamp = p ? p->m_rotationMemo.stamp : 0;
     Remembered& memo = m_rotationMemo;
     if (!memo.stale && memo.parent == p && memo.parentStamp == parentStamp) return m_worldRotation;
-    m_worldRotation = p ? glm::normalize(parentRotation * m_localRotation) : m_localRotation;
+    m_worldRotation = p ? glm::normalize(*parentRotation * m_localRotation) : m_localRotation;
     memo = {NewStamp(), parentStamp, p, false};
     return m_worldRotation;
 }
@@ -190,7 +200,7 @@ void Transform::Rotate(const glm::vec3& axis, float degrees, Space space) {
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
-    return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1.0f));
+    return glm::vec3(WorldMatrix() * glm::vec4(p, 1.0f));
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {

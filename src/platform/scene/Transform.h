@@ -65,7 +65,7 @@ public:
     void Rotate(const glm::vec3& axis, float degrees, Space space = Space::Self);
 
     glm::mat4 localToWorldMatrix() const;
-    glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+    glm::mat4 worldToLocalMatrix() const { return glm::inverse(WorldMatrix()); }
     glm::vec3 TransformPoint(const glm::vec3& p) const;
     glm::vec3 TransformDirection(const glm::vec3& d) const { return rotation() * d; }
     glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
@@ -108,6 +108,8 @@ private:
         const Transform* parent = nullptr;
         bool stale = true;  // also: never worked out
     };
+    const glm::mat4& WorldMatrix() const;
+    const glm::quat& WorldRotation() const;
     void Changed() {
         m_worldMemo.stale = m_rotationMemo.stale = m_poseChanged = true;
         if (!m_moved) MarkMoved();

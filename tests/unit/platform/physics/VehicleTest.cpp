@@ -1,5 +1,6 @@
 // The default 4x4 against the figures the game is tuned to.
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -275,6 +276,66 @@ TEST(VehicleTerrain, DrivesOnAHeightfield) {
         EXPECT_EQ(world.GetWheelState(w).hit.body, terrain);
     }
     EXPECT_GE(grounded, 3);
+}
+
+// Two fields, one turned and raised where they overlap: each wheel's ray, which walks the
+// candidates gathered once for the whole vehicle, finds what a line cast down the same
+// suspension finds (the point to rounding: the test works the ray out from the read-back pose).
+TEST(VehicleTerrain, WheelRaysFindALineCastsHitAcrossOverlappingFields) {
+    PhysicsWorld world;
+    auto field = [](int n, float amplitude, float offset) {
+        std::vector<float> h(static_cast<std::size_t>(n * n));
+        for (int z = 0; z < n; ++z)
+            for (int x = 0; x < n; ++x)
+                h[static_cast<std::size_t>(z * n + x)] = offset + amplitude * std::sin(0.37f * static_cast<float>(x)) *
+                                                                      std::cos(0.29f * static_cast<float>(z));
+        return h;
+    };
+    const std::vector<float> low = field(65, 0.1f, 0.0f);
+    const std::vector<float> high = field(33, 0.08f, 0.06f);
+    BodyDesc a;
+    a.type = BodyType::Static;
+    a.pose.position = glm::vec3(-32, 0, -32);
+    ColliderDesc hfA;
+    hfA.shape = HeightfieldShape{low.data(), 65, 65, glm::vec2(1.0f), -0.1f, 0.1f};
+    const ColliderId lowId = world.CreateCollider(world.CreateBody(a), hfA);
+    BodyDesc b;
+    b.type = BodyType::Static;
+    b.pose = {glm::vec3(6, 0, 16), glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0))};
+    ColliderDesc hfB;
+    hfB.shape = HeightfieldShape{high.data(), 33, 33, glm::vec2(1.0f), -0.05f, 0.2f};
+    const ColliderId highId = world.CreateCollider(world.CreateBody(b), hfB);
+    ASSERT_NE(lowId, ColliderId::None);
+    ASSERT_NE(highId, ColliderId::None);
+    AddStaticBox(world, glm::vec3(30, 0.5f, 30), glm::vec3(2, 1, 2));  // a candidate that is no field
+    Offroader car = SpawnCar(world, glm::vec3(0, 0.5f, 0), glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+    car.model.controls.throttle = 0.6f;
+    car.model.controls.steer = 0.15f;
+    RayQuery query;
+    query.triggers = QueryTriggers::Ignore;
+    query.ignoreBody = car.body;
+    int onLow = 0;
+    int onHigh = 0;
+    for (int step = 0; step < 300; ++step) {
+        car.model.FixedStep(world);
+        world.Step();
+        const Pose pose = world.GetPose(car.body);
+        for (WheelId w : car.wheels) {
+            const WheelParams p = world.GetWheelParams(w);
+            const glm::vec3 top = pose.position + pose.rotation * p.centre;
+            const glm::vec3 bottom = top - pose.rotation * glm::vec3(0, 1, 0) * (p.suspensionDistance + p.radius);
+            const std::optional<RayHit> cast = world.LineCast(top, bottom, query);
+            const WheelState s = world.GetWheelState(w);
+            ASSERT_EQ(s.grounded, cast.has_value()) << "step " << step;
+            if (!cast) continue;
+            ASSERT_EQ(s.hit.collider, cast->collider) << "step " << step;
+            EXPECT_LT(glm::length(s.hit.point - cast->point), 1e-4f) << "step " << step;
+            onLow += s.hit.collider == lowId;
+            onHigh += s.hit.collider == highId;
+        }
+    }
+    EXPECT_GT(onLow, 20);
+    EXPECT_GT(onHigh, 20);
 }
 
 }  // namespace
