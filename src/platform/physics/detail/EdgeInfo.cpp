@@ -25,13 +25,28 @@ struct Corners {
     std::array<btVector3, 3> v;
 };
 
+// What Bullet works out for triangle A afresh for each neighbour, and which comes out the same
+// each time: worked out once.
+struct Own {
+    Corners corners;
+    btScalar cross;  // the squared length of its edges' cross product, against degeneracy
+    btVector3 normal;
+};
+
+Own MakeOwn(const Corners& c, const btTriangleInfoMap& limits) {
+    Own own{c, (c.v[1] - c.v[0]).cross(c.v[2] - c.v[0]).length2(), (c.v[1] - c.v[0]).cross(c.v[2] - c.v[0])};
+    // A degenerate triangle joins nothing, and its normal has no length to divide by.
+    if (own.cross >= limits.m_equalVertexThreshold) own.normal.normalize();
+    return own;
+}
+
 // The edge Bullet finds between triangle `a` and a neighbour `b` of the field, worked out with
 // the same arithmetic in the same order as btGenerateInternalEdgeInfo, so the numbers agree to
 // the bit. False when the two share no edge (or either is degenerate) and nothing is stored.
-bool JoinEdge(const Corners& a, btScalar crossA, const Corners& b, const btTriangleInfoMap& limits,
-              btTriangleInfo& info) {
+bool JoinEdge(const Own& own, const Corners& b, const btTriangleInfoMap& limits, btTriangleInfo& info) {
+    const Corners& a = own.corners;
     const btScalar crossB = (b.v[1] - b.v[0]).cross(b.v[2] - b.v[0]).length2();
-    if (crossB < limits.m_equalVertexThreshold || crossA < limits.m_equalVertexThreshold) return false;
+    if (crossB < limits.m_equalVertexThreshold || own.cross < limits.m_equalVertexThreshold) return false;
     int shared = 0;
     std::array<int, 2> onA{}, onB{};
     for (int i = 0; i < 3; ++i) {
@@ -55,8 +70,7 @@ bool JoinEdge(const Corners& a, btScalar crossA, const Corners& b, const btTrian
     const int otherB = 3 - (onB[0] + onB[1]);
 
     btVector3 edge = a.v[onA[1]] - a.v[onA[0]];
-    btVector3 normalA = (a.v[1] - a.v[0]).cross(a.v[2] - a.v[0]);
-    normalA.normalize();
+    const btVector3& normalA = own.normal;
     btVector3 normalB = (b.v[onB[0]] - b.v[onB[1]]).cross(b.v[otherB] - b.v[onB[1]]);
     normalB.normalize();
     edge.normalize();
@@ -125,18 +139,17 @@ void BuildRow(const HeightfieldShape& hf, const std::vector<btVector3>& vertices
     const int cells = hf.width - 1;
     for (int x = 0; x < cells; ++x) {
         for (int half = 0; half < 2; ++half) {
-            const Corners a = corners(x, z, half);
-            const btScalar crossA = (a.v[1] - a.v[0]).cross(a.v[2] - a.v[0]).length2();
+            const Own a = MakeOwn(corners(x, z, half), limits);
             Entry& e = row[2 * x + half];
             // The three triangles across its edges: the other half of the cell, and the
             // neighbouring cells' halves that touch it.
-            e.stored |= JoinEdge(a, crossA, corners(x, z, 1 - half), limits, e.info);
+            e.stored |= JoinEdge(a, corners(x, z, 1 - half), limits, e.info);
             if (half == 0) {
-                if (x > 0) e.stored |= JoinEdge(a, crossA, corners(x - 1, z, 1), limits, e.info);
-                if (z + 1 < hf.depth - 1) e.stored |= JoinEdge(a, crossA, corners(x, z + 1, 1), limits, e.info);
+                if (x > 0) e.stored |= JoinEdge(a, corners(x - 1, z, 1), limits, e.info);
+                if (z + 1 < hf.depth - 1) e.stored |= JoinEdge(a, corners(x, z + 1, 1), limits, e.info);
             } else {
-                if (x + 1 < cells) e.stored |= JoinEdge(a, crossA, corners(x + 1, z, 0), limits, e.info);
-                if (z > 0) e.stored |= JoinEdge(a, crossA, corners(x, z - 1, 0), limits, e.info);
+                if (x + 1 < cells) e.stored |= JoinEdge(a, corners(x + 1, z, 0), limits, e.info);
+                if (z > 0) e.stored |= JoinEdge(a, corners(x, z - 1, 0), limits, e.info);
             }
         }
     }
