@@ -1,10 +1,12 @@
 #pragma once
 // Bullet's internal-edge data for heightfields. btGenerateInternalEdgeInfo walks every triangle
-// and queries its neighbours one by one, which on a level's terrain costs far more than the rest
-// of the load. Each triangle's entry depends only on the field, so the walk is split across
-// threads and the parts joined in Bullet's own order: the map is the one Bullet makes, entry for
-// entry. The result is also kept for the run per field content, so reloading a level is free,
-// and in the cache folder when one is set (EdgeInfoCache.h), so the next run only reads it.
+// and searches the triangles around it for the ones that share an edge, which on a level's
+// terrain costs far more than the rest of the load. On a regular grid those neighbours are known
+// (the other half of the cell and the two cells beside it), so each triangle's entry is worked
+// out from the heights directly, with Bullet's arithmetic, on several threads, and the entries
+// joined in Bullet's walk order: the map is the one Bullet makes, entry for entry. The result is
+// also kept for the run per field content, so reloading a level is free, and in the cache folder
+// when one is set (EdgeInfoCache.h), so the next run only reads it.
 #include <memory>
 
 #include "platform/physics/PhysicsTypes.h"

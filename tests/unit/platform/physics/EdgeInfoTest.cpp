@@ -1,4 +1,4 @@
-// The heightfield edge data made in stretches is Bullet's own, entry for entry and in its order,
+// The heightfield edge data worked out from the heights is Bullet's own, entry for entry and in its order,
 // whatever the number of threads; a field seen before gives back what it was given; and the
 // cache folder's copy stands for the table only when all of it checks out.
 #include <cmath>
@@ -69,14 +69,51 @@ TEST(EdgeInfo, MatchesBulletForAnyThreadCount) {
     struct Case {
         int width, depth;
         unsigned threads;
+        glm::vec2 spacing{2.0f, 1.5f};
     };
-    // 2 x 2 is one quad (a single stretch); 97 x 131 splits into stretches that end mid-row.
-    for (const Case c : {Case{2, 2, 4}, Case{17, 9, 1}, Case{97, 131, 1}, Case{97, 131, 3}, Case{97, 131, 8}}) {
-        SCOPED_TRACE(testing::Message() << c.width << " x " << c.depth << " on " << c.threads << " threads");
-        const Field f = MakeField(c.width, c.depth, 0.4f);
+    // 2 x 2 is one quad; a single row or column of cells has neighbours on two sides only;
+    // 97 x 131 splits into parts of uneven row counts; a spacing near Bullet's equal-vertex
+    // distance takes Bullet's own walk.
+    const Case cases[] = {{2, 2, 4},
+                          {2, 40, 4},
+                          {40, 2, 3},
+                          {17, 9, 1},
+                          {97, 131, 1},
+                          {97, 131, 3},
+                          {97, 131, 8},
+                          {33, 21, 2, {0.5f, 4.0f}},
+                          {9, 9, 2, {2e-4f, 2e-4f}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.depth << " on " << c.threads << " threads, spacing "
+                                        << c.spacing.x << " x " << c.spacing.y);
+        Field f = MakeField(c.width, c.depth, 0.4f);
+        f.shape.spacing = c.spacing;
         const btTriangleInfoMap want = BulletsOwn(f.shape);
         EXPECT_GT(want.size(), 0);
         ExpectSameTable(want, *BuildHeightfieldEdgeInfo(f.shape, c.threads));
+    }
+}
+
+TEST(EdgeInfo, MatchesBulletOnFlatAndSteepFields) {
+    struct Case {
+        const char* name;
+        std::function<float(int, int)> height;
+    };
+    // Flat: every edge planar. Steep: folds of nearly a right angle both ways. Spikes: lone
+    // peaks whose four faces meet at every kind of angle.
+    const Case cases[] = {
+        {"flat", [](int, int) { return 2.5f; }},
+        {"steep", [](int x, int z) { return ((x + z) % 2 == 0 ? 9.0f : -9.0f); }},
+        {"spikes", [](int x, int z) { return (x % 3 == 1 && z % 4 == 2) ? 8.0f : 0.0f; }},
+        {"ramp", [](int x, int z) { return 0.37f * static_cast<float>(x) - 0.11f * static_cast<float>(z); }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Field f = MakeField(23, 19, 0.0f);
+        for (int z = 0; z < 19; ++z) {
+            for (int x = 0; x < 23; ++x) f.heights[static_cast<std::size_t>(z * 23 + x)] = c.height(x, z);
+        }
+        const btTriangleInfoMap want = BulletsOwn(f.shape);
+        ExpectSameTable(want, *BuildHeightfieldEdgeInfo(f.shape, 3));
     }
 }
 
