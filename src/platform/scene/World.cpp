@@ -202,6 +202,20 @@ Component* World::LiveComponent(const TypeInfo& type) const {
     return live.empty() ? nullptr : live.front();
 }
 
+// Collected first: a handler may pause, activate or destroy anything, and one that goes
+// before its turn is skipped.
+void World::SendApplicationFocus(bool hasFocus) {
+    std::vector<Component*> all;
+    for (const Scene* scene : {m_active.get(), m_persistent.get()})
+        for (const auto& root : scene->roots()) CollectTree(*root, true, all);
+    const std::vector<Ref<Component>> refs(all.begin(), all.end());
+    for (const Ref<Component>& ref : refs) {
+        Component* c = ref.get();
+        if (!c || !c->isActiveAndEnabled() || c->m_destroyQueued) continue;
+        Guard(*c, "OnApplicationFocus", [&] { c->OnApplicationFocus(hasFocus); });
+    }
+}
+
 // --- lifecycle --------------------------------------------------------------------------
 
 void World::CollectTree(GameObject& root, bool activeOnly, std::vector<Component*>& out) const {
