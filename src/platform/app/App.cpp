@@ -119,7 +119,12 @@ bool App::Setup() {
     m_world = std::make_unique<World>();
     m_adPump = std::make_unique<AdEventPump>(*m_world, *m_ads);
     m_audio = std::make_unique<AudioSystem>(*m_world, m_contentRoot / "assets/audio", m_options.headless);
-    m_pause = std::make_unique<AppPause>(*m_world, m_audio->device(), [this] { return m_ads->onShow().has_value(); });
+    // The interstitial and the rewarded ad interrupt play and hold the game; the app-open ad
+    // comes up as the app comes to the front, over a menu at rest.
+    m_pause = std::make_unique<AppPause>(*m_world, m_audio->device(), [this] {
+        const auto show = m_ads->onShow();
+        return show && show->format != AdFormat::AppOpen;
+    });
     try {
         m_scenes = std::make_unique<SceneManager>(*m_world, m_contentRoot / "assets/scenes");
     } catch (const std::exception& e) {

@@ -78,6 +78,13 @@ void World::Reparented() {
 void World::Frame(double unscaledDelta) {
     const int steps = Time::BeginFrame(unscaledDelta);
     for (EngineSystem* s : m_systems) s->BeginFrame();
+    if (Time::suspended()) {
+        // Behind a full-screen ad the game gets no frame at all, as a paused app on a phone:
+        // only the systems run (input, the SDK, sound, drawing the cover over the scene).
+        for (EngineSystem* s : m_systems) s->Render();
+        for (EngineSystem* s : m_systems) s->EndFrame();
+        return;
+    }
     RunPendingStarts();
     for (int i = 0; i < steps; ++i) {
         Time::BeginFixedStep();

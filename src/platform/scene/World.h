@@ -25,6 +25,9 @@
 //   9. deferred destroys
 //  10. systems' EndFrame; a pending scene switch
 //
+// While the app is suspended (Time.h: behind a full-screen ad) a frame runs steps 1, 7 and 10
+// only, for the systems, and never switches scenes: the game's components see no such frame.
+//
 // Between frames the app may send OnApplicationFocus to every live component (active scene
 // first, then the persistent one, each in scene order).
 //

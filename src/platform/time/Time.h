@@ -3,8 +3,9 @@
 // time, so none run at scale 0. Inside FixedUpdate, deltaTime reads the fixed step.
 //
 // While the app is suspended (behind a full-screen ad, as a phone pauses an app) the game's
-// clock stands still whatever the scale: no game time, no fixed step. Unscaled time is real
-// time and runs on, for what serves the player meanwhile (the ad's countdown, the SDK).
+// clock stands still whatever the scale: no game time, no fixed step, and the world runs no
+// game callback (World.h). Unscaled time is real time and runs on, for what serves the player
+// meanwhile (the ad's countdown, the SDK).
 #include <cstdint>
 
 namespace tb {

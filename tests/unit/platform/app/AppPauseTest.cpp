@@ -1,5 +1,5 @@
-// The app's pause: behind a full-screen ad the game's clock and sound stand still while the
-// ad's own countdown runs in real time; a lost focus pauses the sound and reaches every live
+// The app's pause: behind a full-screen ad the game (its clock, its frames, its sound) stands
+// still while the ad's own countdown runs in real time; a lost focus pauses the sound and reaches every live
 // component once per change.
 #include <gtest/gtest.h>
 
@@ -31,12 +31,13 @@ public:
     }
 };
 
-// Counts the fixed steps the frames run.
+// Counts the fixed steps and the frames the game's components see.
 class StepCounter : public Component {
     TB_COMPONENT_TYPE(StepCounter)
 public:
-    int steps = 0;
+    int steps = 0, frames = 0;
     void FixedUpdate() override { ++steps; }
+    void Update() override { ++frames; }
 };
 
 class AppPauseTest : public ::testing::Test {
@@ -66,7 +67,7 @@ TEST_F(AppPauseTest, BehindAnAdTheGameStandsStillAndTheAdCountsDownInRealTime) {
     ASSERT_TRUE(network.SetReady(AdFormat::Interstitial, true));
     Run(pause, 1);
     const double gameTime = Time::time();
-    const int steps = counter.steps;
+    const int steps = counter.steps, frames = counter.frames;
     EXPECT_EQ(steps, 50);
 
     network.Show(AdFormat::Interstitial, test::TestAdConfig().units.For(AdFormat::Interstitial));
@@ -74,6 +75,7 @@ TEST_F(AppPauseTest, BehindAnAdTheGameStandsStillAndTheAdCountsDownInRealTime) {
     Run(pause, 6);
     EXPECT_EQ(Time::time(), gameTime) << "no game time behind the ad";
     EXPECT_EQ(counter.steps, steps) << "no physics step behind the ad";
+    EXPECT_EQ(counter.frames, frames) << "no game frame behind the ad";
     EXPECT_EQ(Time::timeScale(), 1.0f) << "the game's own scale is left alone";
     EXPECT_TRUE(audio.Paused());
     EXPECT_EQ(network.onShow()->remaining, 0) << "the ad's 5 s countdown ran out in real time";
