@@ -52,6 +52,13 @@ void UIManager::Pause() {
     SetSortingOrder(kModalSortingOrder);
 }
 
+// Losing the player mid-level pauses it through the pause button's own path. A panel that
+// already stopped the game (objective, pause, results) stays as it is: a pause panel over it
+// would restart the game time behind it on resume.
+void UIManager::OnApplicationFocus(bool hasFocus) {
+    if (!hasFocus && instance.get() == this && Time::timeScale() > 0) Pause();
+}
+
 void UIManager::ResumeBtn() {
     Time::SetTimeScale(1);
     PausePanel->SetActive(false);

@@ -69,6 +69,7 @@ public:
     static void Reflect(TypeBuilder<UIManager>& t);
     void Start() override;
     void Update() override;
+    void OnApplicationFocus(bool hasFocus) override;
 
     // Level flow.
     void ObjectiveOKbtn();

@@ -139,6 +139,12 @@ void UI_Manager::PauseButton() {
     Time::SetTimeScale(0);
 }
 
+// Losing the player mid-level pauses it as the pause button does. A win, a loss or a pause
+// already stopped the game; a pause panel over those would restart it on resume.
+void UI_Manager::OnApplicationFocus(bool hasFocus) {
+    if (!hasFocus && instance.get() == this && Time::timeScale() > 0) PauseButton();
+}
+
 void UI_Manager::ResumeButton() {
     Click();
     Pause->SetActive(false);

@@ -25,6 +25,7 @@ public:
     static void Reflect(TypeBuilder<UI_Manager>& t);
     void Awake() override;
     void Start() override;
+    void OnApplicationFocus(bool hasFocus) override;
 
     void WinPanelFunc();
     void LosePanelFunc();

@@ -17,6 +17,7 @@
 #include "platform/analytics/Analytics.h"
 #include "platform/analytics/LocalAnalytics.h"
 #include "platform/app/AppGraphics.h"
+#include "platform/app/AppPause.h"
 #include "platform/app/Autopilot.h"
 #include "platform/app/BootTiming.h"
 #include "platform/app/FrameLoop.h"
@@ -54,6 +55,7 @@ namespace fs = std::filesystem;
 App::App(AppOptions options) : m_options(std::move(options)) {}
 
 App::~App() {
+    m_pause.reset();
     if (m_adOverlay) m_ui->RemoveCover(m_adOverlay.get());
     m_adOverlay.reset();
     m_adPump.reset();
@@ -117,6 +119,12 @@ bool App::Setup() {
     m_world = std::make_unique<World>();
     m_adPump = std::make_unique<AdEventPump>(*m_world, *m_ads);
     m_audio = std::make_unique<AudioSystem>(*m_world, m_contentRoot / "assets/audio", m_options.headless);
+    // The interstitial and the rewarded ad interrupt play and hold the game; the app-open ad
+    // comes up as the app comes to the front, over a menu at rest.
+    m_pause = std::make_unique<AppPause>(*m_world, m_audio->device(), [this] {
+        const auto show = m_ads->onShow();
+        return show && show->format != AdFormat::AppOpen;
+    });
     try {
         m_scenes = std::make_unique<SceneManager>(*m_world, m_contentRoot / "assets/scenes");
     } catch (const std::exception& e) {
@@ -185,6 +193,10 @@ void App::WireScenarioBackends() {
     b.adsFail = AdsFail;
     b.adsFinish = AdsFinish;
     b.sdkCounter = SdkCounter;
+    b.windowFocus = [this](bool focused) {
+        m_pause->SetFocus(focused);
+        return std::string();
+    };
     b.slide = SlideAsFinger;
     b.interactable = IsInteractable;
     b.axis = [](const std::string& axis, float value) -> std::string {
@@ -220,6 +232,7 @@ void App::Frame() {
     m_graphics->BeginScriptedFrame();
     m_ui->SetScreenSize(m_graphics->renderSystem().surfaceSize());
     if (m_graphics->quitRequested()) m_world->RequestQuit();
+    m_pause->BeforeFrame();
     m_world->Frame(m_options.frameDt);
     m_graphics->Present();
 }
@@ -255,7 +268,10 @@ ScenarioHost App::LiveHost() {
 int App::RunLoop() {
     if (!StartScene(m_options.scene)) return 2;  // like a bad command line: the run cannot start
     if (m_options.headless) {
-        while (!m_world->quitRequested()) m_world->Frame(m_options.frameDt);
+        while (!m_world->quitRequested()) {
+            m_pause->BeforeFrame();
+            m_world->Frame(m_options.frameDt);
+        }
         return 0;
     }
     // Off the stack: in the browser the loop runs on after this function's frame is gone.
@@ -263,6 +279,7 @@ int App::RunLoop() {
         std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
         FramePacer pacer;
         StillFrames still;
+        bool windowFocus = true;
     };
     auto live = std::make_shared<Live>();
     OfferLiveScripts(LiveHost());
@@ -270,6 +287,11 @@ int App::RunLoop() {
         if (m_world->quitRequested() || m_graphics->quitRequested()) return false;
         RenderSystem& render = m_graphics->renderSystem();
         m_graphics->PollEvents(true);
+        // Only the window's changes: a focus a live script set holds until the desktop's moves.
+        if (const bool focus = m_graphics->window()->HasFocus(); focus != live->windowFocus) {
+            live->windowFocus = focus;
+            m_pause->SetFocus(focus);
+        }
         if (!live->still.ShouldDraw(m_graphics->hadEvents(), render.screenshotPending())) m_graphics->SkipDrawing();
         m_ui->SetScreenSize(render.surfaceSize());
         FeedKeyboard(m_input->keyboard());
@@ -278,6 +300,7 @@ int App::RunLoop() {
         live->last = now;
         // A long stall (a dragged window, a breakpoint) must not become one huge step.
         const std::uint64_t structure = m_world->structureVersion();
+        m_pause->BeforeFrame();
         m_world->Frame(std::min(dt, 0.1));
         live->still.FinishedLive(m_ui->LastFrame(), render.frameRendered(), m_world->structureVersion() != structure);
         m_graphics->Present();

@@ -28,6 +28,7 @@ class AdOverlay;
 class Autopilot;
 class DataDirLock;
 class BootTiming;
+class AppPause;
 
 class App {
 public:
@@ -75,6 +76,7 @@ private:
     std::unique_ptr<AdOverlay> m_adOverlay;  // windowed runs only
     std::unique_ptr<Autopilot> m_autopilot;
     std::unique_ptr<AudioSystem> m_audio;
+    std::unique_ptr<AppPause> m_pause;         // after the world and the sound it pauses
     std::unique_ptr<BootTiming> m_bootTiming;  // --boot-timing only
 };
 

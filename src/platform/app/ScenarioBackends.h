@@ -22,6 +22,8 @@ struct ScenarioBackends {
     std::function<std::string(const std::string& format, int count, const std::string& code)> adsFail;
     std::function<std::string(bool reward)> adsFinish;
     std::function<bool(const std::string& counter, long long& value)> sdkCounter;
+    // The window's focus as the desktop would change it (`window focus`).
+    std::function<std::string(bool focused)> windowFocus;
     // Called once per frame while the command runs; returns true when the target is reached.
     std::function<bool(GameObject& target, bool walking, std::string& error)> autopilotStep;
     std::function<void()> autopilotStop;

@@ -187,6 +187,8 @@ private:
         if constexpr (std::is_same_v<C, AdsReadyCommand> || std::is_same_v<C, AdsFailCommand> ||
                       std::is_same_v<C, AdsFinishCommand>)
             if (!Backends().adsReady) Missing("ads (the simulated ad network)");
+        if constexpr (std::is_same_v<C, WindowFocusCommand>)
+            if (!Backends().windowFocus) Missing("window (the app's focus)");
         if constexpr (std::is_same_v<C, DriveToCommand> || std::is_same_v<C, WalkToCommand>)
             if (!Backends().autopilotStep) Missing(std::string(CommandName(Command(c))) + " (the autopilot)");
         if constexpr (std::is_same_v<C, ScreenshotCommand>)
@@ -308,6 +310,7 @@ private:
     void Do(const AdsReadyCommand& c) { Check(Backends().adsReady(ToString(c.format), c.ready)); }
     void Do(const AdsFailCommand& c) { Check(Backends().adsFail(ToString(c.format), c.count, c.code)); }
     void Do(const AdsFinishCommand& c) { Check(Backends().adsFinish(c.reward)); }
+    void Do(const WindowFocusCommand& c) { Check(Backends().windowFocus(c.focused)); }
     void Do(const DriveToCommand& c) { Autopilot(c.target, c.within, false); }
     void Do(const WalkToCommand& c) { Autopilot(c.target, c.within, true); }
     void Do(const ScreenshotCommand& c) { Check(Backends().screenshot(c.file)); }

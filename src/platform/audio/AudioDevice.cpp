@@ -29,6 +29,14 @@ void AudioDevice::Update(double seconds) {
     if (m_engine) m_engine->Advance(seconds);
 }
 
+void AudioDevice::SetPaused(bool paused) {
+    if (m_engine) m_engine->SetPaused(paused);
+}
+
+bool AudioDevice::Paused() const {
+    return m_engine && m_engine->Paused();
+}
+
 void AudioDevice::SetListener(const AudioVec3& position, const AudioVec3& forward, const AudioVec3& up) {
     if (!m_engine || !m_engine->MakeCurrent()) return;
     alListener3f(AL_POSITION, position.x, position.y, position.z);

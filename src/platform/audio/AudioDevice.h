@@ -31,6 +31,11 @@ public:
 
     // Once a frame: moves null-mode playback on by `seconds` and lets finished one-shots go.
     void Update(double seconds);
+    // The app's pause (behind a full-screen ad, or out of focus): every sound holds where it
+    // is and carries on when resumed; what starts meanwhile waits. Game state is untouched:
+    // sources keep their clips, volumes and playing flags.
+    void SetPaused(bool paused);
+    bool Paused() const;
     void SetListener(const AudioVec3& position, const AudioVec3& forward, const AudioVec3& up);
     // Stops all sound and releases the device (a wave-file device finishes its file here).
     void Close();

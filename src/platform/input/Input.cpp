@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/time/Time.h"
+
 namespace tb {
 
 namespace {
@@ -92,6 +94,21 @@ void InputSystem::BeginFrame() {
         else
             ++it;
     }
+}
+
+bool InputSystem::Key(tb::Key key) const {
+    const std::size_t i = Index(key);
+    return m_held[i] || (Time::inFixedStep() && m_taps[i] > 0);
+}
+
+// After the step's FixedUpdates, where the vehicles read their keys: this step had the tap.
+void InputSystem::PhysicsStep() {
+    for (int& taps : m_taps)
+        if (taps > 0) --taps;
+}
+
+void InputSystem::EndFrame() {
+    if (Time::deltaTime() == 0) m_taps.fill(0);
 }
 
 float InputSystem::Axis(std::string_view axis) const {

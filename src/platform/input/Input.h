@@ -2,6 +2,11 @@
 // The input layer the game reads: the axes "Horizontal", "Vertical", "Mouse X", "Mouse Y",
 // the keys Q, E, Space and R (held, and went down this frame) and named buttons ("cfJ09").
 // Keyboard, touch controls, a game controller and scenario scripts all feed the same names.
+//
+// A key can also be tapped (an on-screen switch such as 4x4): it then reads as held in exactly
+// one physics step, the next one, however many steps the frames around it run. Taps made
+// while the game gets no time (paused, or behind an ad) are dropped at the frame's end, as a
+// key held and let go meanwhile would have done nothing.
 #include <array>
 #include <map>
 #include <string>
@@ -45,11 +50,15 @@ public:
     // Scripted axes hold their value until changed; a scripted button goes down in the next
     // frame and up in the one after.
     void PressScriptButton(const std::string& name) { m_scriptButtonPulses[name] = 2; }
+    // Several taps before a step read as held in as many steps in a row.
+    void TapKey(tb::Key key) { ++m_taps[Index(key)]; }
 
     void BeginFrame() override;
+    void PhysicsStep() override;
+    void EndFrame() override;
 
     float Axis(std::string_view axis) const;
-    bool Key(tb::Key key) const { return m_held[Index(key)]; }
+    bool Key(tb::Key key) const;
     bool KeyDown(tb::Key key) const { return m_held[Index(key)] && !m_wasHeld[Index(key)]; }
     bool Button(std::string_view name) const;
     bool ButtonDown(std::string_view name) const;
@@ -61,6 +70,7 @@ private:
     std::map<std::string, int, std::less<>> m_scriptButtonPulses;
     std::map<std::string, float, std::less<>> m_axes;
     std::array<bool, static_cast<std::size_t>(Key::Count)> m_held{}, m_wasHeld{};
+    std::array<int, static_cast<std::size_t>(Key::Count)> m_taps{};
     std::map<std::string, bool, std::less<>> m_buttons, m_wasButtons;
     InputSystem* m_previous = nullptr;
 };

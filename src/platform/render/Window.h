@@ -50,6 +50,10 @@ public:
     // Pixels the renderer draws into (differs from Size() on high-density screens).
     glm::ivec2 DrawableSize() const;
     bool IsMinimised() const { return m_minimised; }
+    // The player is with the window: it has the focus (until another window takes it) and is
+    // not minimised (the page: not blurred, not hidden). A window starts out as having it, so
+    // a desktop that never hands out focus (a bare X server) does not count as one taking it.
+    bool HasFocus() const { return m_focused && !m_minimised; }
     bool IsFullscreen() const { return m_fullscreen; }
     void SetFullscreen(bool on);
     // False when the driver refuses (the old setting stays).
@@ -90,6 +94,7 @@ private:
     std::string m_glRenderer;
     bool m_videoInit = false;
     bool m_minimised = false;
+    bool m_focused = true;
     bool m_fullscreen = false;
     bool m_vsync = false;
     bool m_quit = false;

@@ -93,6 +93,11 @@ Command ReadAds(WordCursor& c) {
     }
 }
 
+Command ReadWindow(WordCursor& c) {
+    c.Choice("window event", {"focus"});
+    return WindowFocusCommand{c.Choice("window focus", {"on", "off"}) == 0};
+}
+
 Command ReadDriveTo(WordCursor& c) {
     Target target = c.TargetWord("destination target");
     return DriveToCommand{std::move(target), c.Within(defaultDriveSeconds)};
@@ -119,7 +124,7 @@ CommandReader FindReader(std::string_view name) {
         {"call", ReadCall},   {"press", ReadPress},      {"slide", ReadSlide},     {"set", ReadSet},
         {"pref", ReadPref},   {"axis", ReadAxis},        {"key", ReadKey},         {"button", ReadButton},
         {"ads", ReadAds},     {"drive-to", ReadDriveTo}, {"walk-to", ReadWalkTo},  {"screenshot", ReadScreenshot},
-        {"print", ReadPrint}, {"expect", ReadExpect},
+        {"print", ReadPrint}, {"expect", ReadExpect},    {"window", ReadWindow},
     };
     for (const auto& [commandName, reader] : readers)
         if (commandName == name) return reader;

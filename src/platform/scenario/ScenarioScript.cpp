@@ -165,6 +165,7 @@ std::string ToString(const Command& command) {
             [](const AdsFinishCommand& c) {
                 return std::string(c.reward ? "ads finish reward" : "ads finish noreward");
             },
+            [](const WindowFocusCommand& c) { return std::string(c.focused ? "window focus on" : "window focus off"); },
             [](const DriveToCommand& c) {
                 return "drive-to " + ToString(c.target) + WithinText(c.within, defaultDriveSeconds);
             },
@@ -179,9 +180,9 @@ std::string ToString(const Command& command) {
 }
 
 std::string CommandName(const Command& command) {
-    static constexpr const char* names[] = {"start", "frames",   "seconds", "until",      "call",   "press", "slide",
-                                            "set",   "pref",     "axis",    "key",        "button", "ads",   "ads",
-                                            "ads",   "drive-to", "walk-to", "screenshot", "print",  "expect"};
+    static constexpr const char* names[] = {"start", "frames", "seconds",  "until",   "call",       "press", "slide",
+                                            "set",   "pref",   "axis",     "key",     "button",     "ads",   "ads",
+                                            "ads",   "window", "drive-to", "walk-to", "screenshot", "print", "expect"};
     static_assert(std::size(names) == std::variant_size_v<Command>);
     return names[command.index()];
 }

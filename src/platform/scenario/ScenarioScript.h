@@ -197,6 +197,13 @@ struct AdsFinishCommand {
     friend bool operator==(const AdsFinishCommand&, const AdsFinishCommand&) = default;
 };
 
+// `window focus off|on`: the window loses the player (another window took the focus, or it
+// was minimised) or has them back.
+struct WindowFocusCommand {
+    bool focused = true;
+    friend bool operator==(const WindowFocusCommand&, const WindowFocusCommand&) = default;
+};
+
 struct DriveToCommand {
     Target target;
     double within = defaultDriveSeconds;
@@ -224,10 +231,10 @@ struct ExpectCommand {
     friend bool operator==(const ExpectCommand&, const ExpectCommand&) = default;
 };
 
-using Command =
-    std::variant<StartCommand, FramesCommand, SecondsCommand, UntilCommand, CallCommand, PressCommand, SlideCommand,
-                 SetCommand, PrefCommand, AxisCommand, KeyCommand, ButtonCommand, AdsReadyCommand, AdsFailCommand,
-                 AdsFinishCommand, DriveToCommand, WalkToCommand, ScreenshotCommand, PrintCommand, ExpectCommand>;
+using Command = std::variant<StartCommand, FramesCommand, SecondsCommand, UntilCommand, CallCommand, PressCommand,
+                             SlideCommand, SetCommand, PrefCommand, AxisCommand, KeyCommand, ButtonCommand,
+                             AdsReadyCommand, AdsFailCommand, AdsFinishCommand, WindowFocusCommand, DriveToCommand,
+                             WalkToCommand, ScreenshotCommand, PrintCommand, ExpectCommand>;
 
 struct ScriptLine {
     int line = 0;  // 1-based line in the file

@@ -56,6 +56,9 @@ public:
     // Called on the components of a camera's object around that camera's render.
     virtual void OnPreRender() {}
     virtual void OnPostRender() {}
+    // The app's window lost (false) or regained (true) the player: another window took the
+    // focus, the window was minimised or the page hidden. Sent between frames.
+    virtual void OnApplicationFocus(bool /*hasFocus*/) {}
 
 private:
     friend class GameObject;

@@ -78,6 +78,13 @@ void World::Reparented() {
 void World::Frame(double unscaledDelta) {
     const int steps = Time::BeginFrame(unscaledDelta);
     for (EngineSystem* s : m_systems) s->BeginFrame();
+    if (Time::suspended()) {
+        // Behind a full-screen ad the game gets no frame at all, as a paused app on a phone:
+        // only the systems run (input, the SDK, sound, drawing the cover over the scene).
+        for (EngineSystem* s : m_systems) s->Render();
+        for (EngineSystem* s : m_systems) s->EndFrame();
+        return;
+    }
     RunPendingStarts();
     for (int i = 0; i < steps; ++i) {
         Time::BeginFixedStep();
@@ -200,6 +207,20 @@ Component* World::LiveComponent(const TypeInfo& type) const {
     if (type.liveInstance) return type.liveInstance();
     std::vector<Component*> live = FindAll(type);
     return live.empty() ? nullptr : live.front();
+}
+
+// Collected first: a handler may pause, activate or destroy anything, and one that goes
+// before its turn is skipped.
+void World::SendApplicationFocus(bool hasFocus) {
+    std::vector<Component*> all;
+    for (const Scene* scene : {m_active.get(), m_persistent.get()})
+        for (const auto& root : scene->roots()) CollectTree(*root, true, all);
+    const std::vector<Ref<Component>> refs(all.begin(), all.end());
+    for (const Ref<Component>& ref : refs) {
+        Component* c = ref.get();
+        if (!c || !c->isActiveAndEnabled() || c->m_destroyQueued) continue;
+        Guard(*c, "OnApplicationFocus", [&] { c->OnApplicationFocus(hasFocus); });
+    }
 }
 
 // --- lifecycle --------------------------------------------------------------------------

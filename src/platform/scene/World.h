@@ -25,6 +25,12 @@
 //   9. deferred destroys
 //  10. systems' EndFrame; a pending scene switch
 //
+// While the app is suspended (Time.h: behind a full-screen ad) a frame runs steps 1, 7 and 10
+// only, for the systems, and never switches scenes: the game's components see no such frame.
+//
+// Between frames the app may send OnApplicationFocus to every live component (active scene
+// first, then the persistent one, each in scene order).
+//
 // A wait or delayed call comes due in a later frame than the one that asked for it, even with
 // no delay; only an end-of-frame wait made before step 8 resumes in its own frame.
 //
@@ -110,6 +116,9 @@ public:
         }
     }
     void ReportException(Component& c, std::string_view callback, std::string_view what);
+
+    // OnApplicationFocus(hasFocus) on every live component; called by the app between frames.
+    void SendApplicationFocus(bool hasFocus);
 
     void RequestQuit() { m_quit = true; }
     bool quitRequested() const { return m_quit; }

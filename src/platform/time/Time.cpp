@@ -18,7 +18,7 @@ int Time::BeginFrame(double unscaledDelta) {
     if (!std::isfinite(unscaledDelta) || unscaledDelta < 0) unscaledDelta = 0;
     ++s.frame;
     s.unscaledDelta = unscaledDelta;
-    s.delta = unscaledDelta * s.scale;
+    s.delta = s.suspended ? 0.0 : unscaledDelta * s.scale;
     s.unscaledTime += unscaledDelta;
     s.gameTime += s.delta;
     s.accumulator += s.delta;

@@ -39,15 +39,21 @@ void TouchButton::SetOutput(std::string output) {
     m_output = std::move(output);
 }
 
+void TouchButton::Down(const PointerEvent&) {
+    Key key;
+    if (!tap || !interactable || pointers().size() != 1 || !Input::KeyFromName(m_output, key)) return;
+    if (InputSystem* input = InputSystem::Current()) input->TapKey(key);
+}
+
 void TouchButton::Contribute(InputFeed& feed) const {
     if (!held() || !interactable) return;
     Key key;
     if (Input::IsAxisName(m_output))
         feed.axes[m_output] += value;
-    else if (Input::KeyFromName(m_output, key))
-        feed.keys[static_cast<std::size_t>(key)] = true;
-    else
+    else if (!Input::KeyFromName(m_output, key))
         feed.buttons[m_output] = true;
+    else if (!tap)  // a tapped key went to the input layer when the finger came down
+        feed.keys[static_cast<std::size_t>(key)] = true;
 }
 
 void TouchButton::Reflect(TypeBuilder<TouchButton>& t) {
@@ -56,6 +62,7 @@ void TouchButton::Reflect(TypeBuilder<TouchButton>& t) {
         "output", [](TouchButton& b) { return b.output(); },
         [](TouchButton& b, std::string s) { b.SetOutput(std::move(s)); });
     t.Field("value", &TouchButton::value);
+    t.Field("tap", &TouchButton::tap);
     t.Property<bool>("held", [](TouchButton& b) { return b.held(); });
 }
 

@@ -36,10 +36,14 @@ private:
 // Adds `value` to an axis, holds a key or holds a named button, depending on `output`:
 //   an axis ("Horizontal", "Vertical", "Mouse X", "Mouse Y") gets `value` while held;
 //   a key ("Space", "Q", "E", "R") or any other name (a button such as "cfJ09") is held.
+// With `tap` set, a key is not held but tapped when the first finger comes down: it reads as
+// held for exactly one physics step, so a switch (4x4, ABS) flips once per press at any frame
+// rate. Axes and named buttons ignore `tap`.
 class TouchButton : public TouchControl {
     TB_COMPONENT_TYPE(TouchButton)
 public:
     float value = 1.0f;
+    bool tap = false;
 
     const std::string& output() const { return m_output; }
     void SetOutput(std::string output);  // throws FieldTypeError on an empty name
@@ -48,6 +52,9 @@ public:
     void Contribute(InputFeed& feed) const override;
 
     static void Reflect(TypeBuilder<TouchButton>& t);
+
+protected:
+    void Down(const PointerEvent& e) override;
 
 private:
     std::string m_output = "Space";

@@ -80,8 +80,9 @@ GameObject& CreateDrivingControls(GameObject* parent, const TouchLayoutOptions& 
     HoldButton(root, "Brake", "BRAKE", "Space", 1, br, {-590, 150}, {190, 190});
     HoldButton(root, "Interact", "USE", "cfJ09", 1, br, {-150, 480}, {190, 190});
     // The switches sit along the top right, out of the way of the driving thumbs.
-    HoldButton(root, "AllWheel", "4x4", "Q", 1, tr, {-130, -130}, {180, 180});
-    HoldButton(root, "AntiLock", "ABS", "E", 1, tr, {-340, -130}, {180, 180});
+    // Switches: a press flips once, however long the thumb stays.
+    HoldButton(root, "AllWheel", "4x4", "Q", 1, tr, {-130, -130}, {180, 180}).GetComponent<TouchButton>()->tap = true;
+    HoldButton(root, "AntiLock", "ABS", "E", 1, tr, {-340, -130}, {180, 180}).GetComponent<TouchButton>()->tap = true;
     HoldButton(root, "Reset", "RESET", "R", 1, tr, {-550, -130}, {180, 180});
     return root;
 }

@@ -5,7 +5,8 @@
 // phone); a look area fills the screen under them.
 //
 // Driving:  steer left / right (bottom-left), throttle and reverse pedals (bottom-right),
-//           brake (Space), all-wheel drive (Q), anti-lock (E), reset (R), interact ("cfJ09").
+//           brake (Space), all-wheel drive (Q) and anti-lock (E) switches (tapped keys), reset
+//           (R), interact ("cfJ09").
 // Walking:  a floating walk stick (bottom-left), interact, and the look area.
 #include <string>
 

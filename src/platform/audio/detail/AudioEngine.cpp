@@ -50,8 +50,19 @@ bool AudioEngine::MakeCurrent() {
 }
 
 void AudioEngine::Advance(double seconds) {
-    if (seconds > 0.0) m_clock += seconds;
+    if (seconds > 0.0 && !m_paused) m_clock += seconds;
     if (m_voices && MakeCurrent()) m_voices->Reclaim();
+}
+
+void AudioEngine::SetPaused(bool paused) {
+    if (paused == m_paused) return;
+    m_paused = paused;
+    if (!m_device || !alcIsExtensionPresent(m_device, "ALC_SOFT_pause_device")) return;
+    using DeviceCall = void (*)(ALCdevice*);
+    // Looked up rather than linked: the browser's OpenAL names these functions its own way.
+    auto* call = reinterpret_cast<DeviceCall>(
+        alcGetProcAddress(m_device, paused ? "alcDevicePauseSOFT" : "alcDeviceResumeSOFT"));
+    if (call) call(m_device);
 }
 
 }  // namespace tb::detail

@@ -25,9 +25,16 @@ public:
     // whether AL calls may be made.
     bool MakeCurrent();
 
-    // Null-mode playback time: moves only when the game says a frame has passed.
+    // Null-mode playback time: moves only when the game says a frame has passed, and not while
+    // the engine is paused.
     double Clock() const { return m_clock; }
     void Advance(double seconds);
+
+    // Every sound holds where it is, and sounds started meanwhile wait; resuming carries on.
+    // On a real device the whole device stops mixing (ALC_SOFT_pause_device), so sources keep
+    // reporting the state the game gave them.
+    void SetPaused(bool paused);
+    bool Paused() const { return m_paused; }
 
     std::uint64_t NewSourceId() { return ++m_lastSourceId; }
     std::size_t VoiceLimit() const { return m_voiceLimit; }
@@ -45,6 +52,7 @@ private:
     std::string m_deviceName;
     std::size_t m_voiceLimit;
     double m_clock = 0.0;
+    bool m_paused = false;
     std::uint64_t m_lastSourceId = 0;
 };
 

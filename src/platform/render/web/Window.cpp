@@ -30,6 +30,7 @@ struct Page {
     glm::ivec2 drawableSize{0};
     bool resized = true;
     bool hidden = false;
+    bool blurred = false;
     bool contextLost = false;
 };
 Page g_page;
@@ -55,6 +56,12 @@ EM_BOOL OnResize(int, const EmscriptenUiEvent*, void*) {
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
     g_page.hidden = e->hidden != 0;
+    return EM_FALSE;
+}
+
+// The page's window losing focus is the desktop window's focus loss: the same to the game.
+EM_BOOL OnFocus(int type, const EmscriptenFocusEvent*, void*) {
+    g_page.blurred = type == EMSCRIPTEN_EVENT_BLUR;
     return EM_FALSE;
 }
 
@@ -107,6 +114,8 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
 void Listen() {
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnResize);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnFocus);
+    emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnFocus);
     emscripten_set_webglcontextlost_callback(kCanvas, nullptr, EM_FALSE, OnContextLost);
     emscripten_set_webglcontextrestored_callback(kCanvas, nullptr, EM_FALSE, OnContextRestored);
     emscripten_set_mousedown_callback(kCanvas, nullptr, EM_FALSE, OnMouse);
@@ -197,6 +206,7 @@ bool Window::IsOutOfSight() const {
 void Window::PollEvents(const std::function<void(const SDL_Event&)>& sink) {
     if (g_page.resized) FitCanvas();
     m_minimised = g_page.hidden || g_page.contextLost;
+    m_focused = !g_page.blurred;
     std::vector<WebEvent> events;
     events.swap(g_page.events);
     for (const WebEvent& e : events) {

@@ -55,5 +55,45 @@ TEST(AudioDevice, AClipPlaysOnASecondDeviceAfterTheFirstCloses) {
     EXPECT_TRUE(source.IsPlaying()) << "the clip's buffer must be made again on the new device";
 }
 
+// The app's pause: the clip, a one-shot and one started meanwhile all hold where they are and
+// carry on afterwards; nothing the game set on its sources changes.
+TEST(AudioDevice, PauseHoldsEverySoundWhereItIsUntilResumed) {
+    AudioDevice device = AudioDevice::Null();
+    AudioSource music(device), clicks(device);
+    music.SetClip(test::ToneClip(1.0));
+    music.Play();
+    clicks.PlayOneShot(test::ToneClip(0.3));
+    device.Update(0.2);
+    device.SetPaused(true);
+    EXPECT_TRUE(device.Paused());
+    clicks.PlayOneShot(test::ToneClip(0.3));
+    device.Update(5.0);
+    EXPECT_TRUE(music.IsPlaying()) << "a 1 s clip 0.2 s in is still playing after 5 s paused";
+    EXPECT_EQ(clicks.PlayingOneShots(), 2u);
+    device.SetPaused(false);
+    device.Update(0.2);
+    EXPECT_TRUE(music.IsPlaying());
+    EXPECT_EQ(clicks.PlayingOneShots(), 1u) << "the first click ended 0.3 s after it began; the second goes on";
+    device.Update(0.7);
+    EXPECT_FALSE(music.IsPlaying());
+    EXPECT_EQ(clicks.PlayingOneShots(), 0u);
+}
+
+// On OpenAL the whole device stops mixing; the sources keep the state the game gave them.
+TEST(AudioDevice, RealDevicePausesAndResumesWithItsSourcesPlaying) {
+    AudioDevice device;
+    ASSERT_EQ(device.Mode(), AudioMode::Real);
+    AudioSource source(device);
+    source.SetClip(test::ToneClip(10.0));
+    source.Play();
+    device.SetPaused(true);
+    EXPECT_TRUE(device.Paused());
+    EXPECT_TRUE(source.IsPlaying());
+    EXPECT_FALSE(source.IsPaused());
+    device.SetPaused(false);
+    EXPECT_FALSE(device.Paused());
+    EXPECT_TRUE(source.IsPlaying());
+}
+
 }  // namespace
 }  // namespace tb

@@ -56,6 +56,26 @@ TEST_P(WindowTest, TracksMinimisingAndQuitAndPassesEventsOn) {
     EXPECT_EQ(std::count(seen.begin(), seen.end(), Uint32{SDL_QUIT}), 1);
 }
 
+// The player is with the window until another window takes the focus or it is minimised, and
+// back once both are undone, in either order.
+TEST_P(WindowTest, HasTheFocusUnlessItIsTakenOrTheWindowMinimised) {
+    const struct {
+        Uint8 event;
+        bool hasFocus;
+    } steps[] = {
+        {SDL_WINDOWEVENT_FOCUS_LOST, false}, {SDL_WINDOWEVENT_FOCUS_GAINED, true}, {SDL_WINDOWEVENT_MINIMIZED, false},
+        {SDL_WINDOWEVENT_FOCUS_LOST, false}, {SDL_WINDOWEVENT_RESTORED, false},    {SDL_WINDOWEVENT_FOCUS_GAINED, true},
+        {SDL_WINDOWEVENT_MINIMIZED, false},  {SDL_WINDOWEVENT_RESTORED, true},
+    };
+    EXPECT_TRUE(window->HasFocus()) << "a window no one has taken the focus from has it";
+    int n = 0;
+    for (const auto& step : steps) {
+        Push(step.event);
+        window->PollEvents();
+        EXPECT_EQ(window->HasFocus(), step.hasFocus) << "after event " << ++n;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Apis, WindowTest, testing::Values(GraphicsApi::Gl33, GraphicsApi::Gles30),
                          [](const testing::TestParamInfo<GraphicsApi>& api) {
                              return api.param == GraphicsApi::Gl33 ? std::string("Gl33") : std::string("Gles30");

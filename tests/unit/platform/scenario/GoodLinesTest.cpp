@@ -65,6 +65,8 @@ const GoodLine runAndActLines[] = {
     {"ads fail interstitial 1 NetworkError", AdsFailCommand{AdFormat::Interstitial, 1, "NetworkError"}},
     {"ads finish reward", AdsFinishCommand{true}},
     {"ads finish noreward", AdsFinishCommand{false}},
+    {"window focus off", WindowFocusCommand{false}},
+    {"window focus on", WindowFocusCommand{true}},
     {"drive-to /Track/Checkpoint3", DriveToCommand{Path({"Track", "Checkpoint3"}), 120}},
     {"drive-to /Track/Checkpoint3 within 30", DriveToCommand{Path({"Track", "Checkpoint3"}), 30}},
     {"walk-to /Village/Well", WalkToCommand{Path({"Village", "Well"}), 60}},

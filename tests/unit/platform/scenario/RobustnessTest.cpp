@@ -29,6 +29,7 @@ const char* const seedLines[] = {
     "ads ready interstitial on",
     "ads fail rewarded 2 NoFill",
     "ads finish noreward",
+    "window focus off",
     "drive-to /Track/Checkpoint3 within 30",
     "walk-to /Village/Well",
     "screenshot \"shots/a b.png\"",

@@ -60,6 +60,7 @@ TEST(ToStringOfCommands, OmitDefaultsAndKeepChosenValues) {
     EXPECT_EQ(ToString(Command(CallCommand{Path({"A b"}), "Go", ScriptValue{Int(2)}})), "call /\"A b\".Go 2");
     EXPECT_EQ(CommandName(Command(AdsFinishCommand{true})), "ads");
     EXPECT_EQ(CommandName(Command(DriveToCommand{})), "drive-to");
+    EXPECT_EQ(CommandName(Command(WindowFocusCommand{false})), "window");
 }
 
 }  // namespace

@@ -43,8 +43,9 @@ TEST_F(Controls, EachHoldButtonFeedsItsKeyOrButton) {
         Key key;
         const char* button;  // when it feeds a named button instead
     } cases[] = {
-        {"Brake", Key::Space, nullptr}, {"AllWheel", Key::Q, nullptr},     {"AntiLock", Key::E, nullptr},
-        {"Reset", Key::R, nullptr},     {"Interact", Key::Count, "cfJ09"},
+        {"Brake", Key::Space, nullptr},
+        {"Reset", Key::R, nullptr},
+        {"Interact", Key::Count, "cfJ09"},
     };
     for (const auto& c : cases) {
         Hold(4, c.control);
@@ -65,6 +66,21 @@ TEST_F(Controls, EachHoldButtonFeedsItsKeyOrButton) {
             EXPECT_FALSE(Input::GetButton(c.button)) << c.control;
         else
             EXPECT_FALSE(Input::GetKey(c.key)) << c.control;
+    }
+}
+
+// The 4x4 and ABS switches tap their key (one physics step per press, see the driving tests)
+// instead of holding it: a frame never reads them as held or as gone down.
+TEST_F(Controls, SwitchesTapTheirKeyInsteadOfHoldingIt) {
+    for (const auto& [control, key] : {std::pair{"AllWheel", Key::Q}, std::pair{"AntiLock", Key::E}}) {
+        Hold(4, control);
+        for (int frame = 0; frame < 3; ++frame) {
+            world.Frame(1.0 / 60);
+            EXPECT_FALSE(Input::GetKeyDown(key)) << control;
+            EXPECT_FALSE(Input::GetKey(key)) << control;
+        }
+        Release(4, control);
+        world.Frame(1.0 / 60);
     }
 }
 
