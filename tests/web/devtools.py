@@ -173,6 +173,30 @@ class Browser:
                 raise TimeoutError("the saved game never reached IndexedDB")
             self.pump(0.1)
 
+    def mark_page(self):
+        """Marks the page now open, so that wait_new_page can tell the next one from it."""
+        self.evaluate("window.tbOldPage = true")
+
+    def wait_new_page(self, seconds):
+        """Waits until the marked page has given way to another (until then every script,
+        `expect` lines too, still reaches the old one)."""
+        deadline = time.time() + seconds
+        while True:
+            try:
+                if not self.evaluate("window.tbOldPage === true"):
+                    return True
+            except RuntimeError:
+                pass  # between the two pages
+            if time.time() > deadline:
+                return False
+            self.pump(0.05)
+
+    def reload(self):
+        self.mark_page()
+        self.call("Page.reload", session=True)
+        if not self.wait_new_page(60):
+            raise TimeoutError("the page did not reload")
+
     def pump(self, seconds):
         """Reads the browser's messages for a while (console lines keep coming)."""
         deadline = time.time() + seconds

@@ -3,7 +3,8 @@
 timed card, the first level and the garage's PLAY start a timed level; the first tap asks for
 full screen and starts the sound (the AudioContext runs, and what OpenAL plays is not
 silence); a finger held on GO moves the vehicle (its speed read back from the game); the level
-won and NEXT tapped, the coins and the opened level are still there after a reload. Any
+won and NEXT tapped, the coins and the opened level are still there after a reload made in the
+very task that stored them. Any
 console error, uncaught exception or failed request fails it. Screenshots of the menu and the
 level at 1280x720 and at a phone's 2400x1080 (800x360 CSS pixels at a device pixel ratio of 3,
 and 2400x1080 at 1) land in OUT_DIR. Skipped where Chromium is missing.
@@ -44,6 +45,13 @@ LOUDNESS = """new Promise((done) => {
     if (++reads === 10) { clearInterval(timer); ctx.gain.disconnect(analyser); done(loudest); }
   }, 10);
 })"""
+
+# The page leaves in the task where the game stores next: nothing of the copy to IndexedDB can
+# have run on its own before the reload was asked for.
+RELOAD_ON_STORE = """(() => {
+  const save = Module.tbSaveFiles;
+  Module.tbSaveFiles = () => { save(); Module.tbSaveFiles = save; location.reload(); };
+})()"""
 
 failures = []
 
@@ -92,7 +100,7 @@ try:
                             "pref float Sound 0.8"), "the saved game took no set-up")
         browser.pump(0.2)
         browser.wait_saved()
-        browser.call("Page.reload", session=True)
+        browser.reload()
     if menu(browser, "after the set-up's reload"):
         check(browser.holds("expect pref Coins == 250"), "the coins set before the reload are gone")
         shoot(browser, "menu-1280x720")
@@ -145,15 +153,15 @@ try:
         check(browser.holds("set GameManager.CoinsInLevel 3\ncall UI_Manager.WinPanelFunc\n"
                             "expect active /Canvas/WinPanel"), "the level could not be won")
         browser.pump(0.5)
+        check(browser.holds("expect pref Coins == 253"), "winning did not store the level's coins")
+        browser.mark_page()
+        browser.evaluate(RELOAD_ON_STORE)
         tap(browser, NEXT)
-        check(browser.holds("expect pref TotalLevel == 1\nexpect pref CurrentLevels == 1\nexpect pref Coins == 253"),
-              "winning and NEXT did not store the coins and the next level")
-        browser.pump(0.2)  # the copy begins after the frame that stored
-        browser.wait_saved()
-        browser.call("Page.reload", session=True)
-        if menu(browser, "after the level's reload"):
-            status, lines = browser.script("expect pref Coins == 253\nexpect pref TotalLevel == 1")
-            check(status == 0, "after a reload the won level's coins or the opened level are gone: %s" % lines)
+        if check(browser.wait_new_page(30), "NEXT stored nothing: the page never reloaded") and \
+                menu(browser, "after the reload on NEXT's store"):
+            status, lines = browser.script("expect pref Coins == 253\nexpect pref TotalLevel == 1\n"
+                                           "expect pref CurrentLevels == 1")
+            check(status == 0, "a reload right after NEXT lost the coins or the opened level: %s" % lines)
     browser.pump(0.5)
     failures += browser.errors
 finally:
