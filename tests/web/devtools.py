@@ -197,6 +197,13 @@ class Browser:
         if not self.wait_new_page(60):
             raise TimeoutError("the page did not reload")
 
+    def lose_context(self, restore_after_ms=500):
+        """Loses the canvas's WebGL context, and has the browser give it back a moment later."""
+        self.evaluate(
+            "(() => { const lose = document.getElementById('canvas').getContext('webgl2')"
+            ".getExtension('WEBGL_lose_context');"
+            " lose.loseContext(); setTimeout(() => lose.restoreContext(), %d); })()" % restore_after_ms)
+
     def pump(self, seconds):
         """Reads the browser's messages for a while (console lines keep coming)."""
         deadline = time.time() + seconds
@@ -255,6 +262,14 @@ def ui_point(anchor, pos, css):
     x = anchor[0] * width + pos[0]
     y = anchor[1] * 1080 + pos[1]
     return x * scale, css[1] - y * scale
+
+
+def varied(png, least=12):
+    """Whether a screenshot shows a picture rather than a flat fill: `least` colours or more on
+    a grid over it."""
+    width, height = png_size(png)
+    colours = {pixel(png, (width - 1) * i // 7, (height - 1) * j // 5) for i in range(8) for j in range(6)}
+    return len(colours) >= least
 
 
 def png_size(png):
