@@ -41,6 +41,14 @@ tb_web_interface(PkgConfig::OPENAL LINK -lopenal)
 tb_web_interface(PkgConfig::EPOXY LINK -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
 tb_web_interface(PkgConfig::SDL2)
 
+# The scenarios run the game under node for a second or two each: V8's optimising tier would
+# compile the whole module on other threads and be ready only as the run ends, so its baseline
+# tier alone does them in about two thirds of the CPU time (wasm computes the same in either).
+# A variable over the toolchain's cached one, for the test lines that launch the game.
+if(CMAKE_CROSSCOMPILING_EMULATOR)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CROSSCOMPILING_EMULATOR} --liftoff-only)
+endif()
+
 # Stand-ins for the C++20 library parts that libc++ 13 lacks (cmake/web/include says which).
 include_directories(BEFORE SYSTEM ${CMAKE_CURRENT_LIST_DIR}/web/include)
 add_compile_options(-Wno-deprecated-experimental-coroutine)

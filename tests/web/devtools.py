@@ -173,6 +173,37 @@ class Browser:
                 raise TimeoutError("the saved game never reached IndexedDB")
             self.pump(0.1)
 
+    def mark_page(self):
+        """Marks the page now open, so that wait_new_page can tell the next one from it."""
+        self.evaluate("window.tbOldPage = true")
+
+    def wait_new_page(self, seconds):
+        """Waits until the marked page has given way to another (until then every script,
+        `expect` lines too, still reaches the old one)."""
+        deadline = time.time() + seconds
+        while True:
+            try:
+                if not self.evaluate("window.tbOldPage === true"):
+                    return True
+            except RuntimeError:
+                pass  # between the two pages
+            if time.time() > deadline:
+                return False
+            self.pump(0.05)
+
+    def reload(self):
+        self.mark_page()
+        self.call("Page.reload", session=True)
+        if not self.wait_new_page(60):
+            raise TimeoutError("the page did not reload")
+
+    def lose_context(self, restore_after_ms=500):
+        """Loses the canvas's WebGL context, and has the browser give it back a moment later."""
+        self.evaluate(
+            "(() => { const lose = document.getElementById('canvas').getContext('webgl2')"
+            ".getExtension('WEBGL_lose_context');"
+            " lose.loseContext(); setTimeout(() => lose.restoreContext(), %d); })()" % restore_after_ms)
+
     def pump(self, seconds):
         """Reads the browser's messages for a while (console lines keep coming)."""
         deadline = time.time() + seconds
@@ -231,6 +262,14 @@ def ui_point(anchor, pos, css):
     x = anchor[0] * width + pos[0]
     y = anchor[1] * 1080 + pos[1]
     return x * scale, css[1] - y * scale
+
+
+def varied(png, least=12):
+    """Whether a screenshot shows a picture rather than a flat fill: `least` colours or more on
+    a grid over it."""
+    width, height = png_size(png)
+    colours = {pixel(png, (width - 1) * i // 7, (height - 1) * j // 5) for i in range(8) for j in range(6)}
+    return len(colours) >= least
 
 
 def png_size(png):

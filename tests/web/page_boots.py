@@ -3,8 +3,8 @@
 Chromium (WebGL 2 on SwiftShader) over the DevTools protocol. The loading bar must run to its
 end and go; the game must open its WebGL 2 canvas, reach the main menu and draw it; after a reload it must find the saved game of the
 first start (IndexedDB): no first-run coins a second time; a finger on PLAY opens the mode
-panel and the mouse on BACK closes it; a lost WebGL context that comes back brings the menu
-back. Any console error, uncaught exception or failed request fails it. Skipped where
+panel and the mouse on BACK closes it; a lost WebGL context that comes back has the same page
+draw its menu again. Any console error, uncaught exception or failed request fails it. Skipped where
 Chromium is missing.
 
 usage: page_boots.py PAGE_DIR OUT_DIR"""
@@ -83,13 +83,19 @@ try:
     browser.screenshot(back)
     if orange(pixel(back, 420, 330)):
         failures.append("a click on BACK did not close the mode panel (see %s)" % back)
-    # A lost context that the browser gives back: the page starts over and comes back to the menu.
+    # A lost context that the browser gives back: the same page draws its menu again.
     browser.console.clear()
-    browser.call("Runtime.evaluate", session=True, expression=(
-        "const lose = document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');"
-        "lose.loseContext(); setTimeout(() => lose.restoreContext(), 500);"))
-    if not browser.wait_for_console("0 NewMode", 180):
-        failures.append("after a lost context: the main menu never came back (console: %s)" % browser.console)
+    browser.mark_page()
+    browser.lose_context()
+    if not browser.wait_for_console("WebGL context came back", 60):
+        failures.append("after a lost context: it never came back (console: %s)" % browser.console)
+    browser.pump(1)
+    restored = os.path.join(out, "menu-after-lost-context.png")
+    browser.screenshot(restored)
+    if not browser.evaluate("window.tbOldPage === true"):
+        failures.append("after a lost context: the page started over")
+    if not menu_drawn(restored):
+        failures.append("after a lost context: %s does not show the menu" % restored)
     if not any("WebGL context was lost" in line for line in browser.console):
         failures.append("after a lost context: the loss was not noticed (console: %s)" % browser.console)
     print("first start:\n  " + "\n  ".join(first))

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/log/Log.h"
+#include "platform/prefs/Durable.h"
 #include "platform/prefs/PrivateFiles.h"
 #include "platform/prefs/Sqlite.h"
 
@@ -45,7 +46,7 @@ std::string UtcNow() {
 bool PrepareSchema(sqlite::Database& db, std::string& error) {
     std::string mode;
     std::int64_t appId = 0, objects = 0;
-    if (db.QueryText("PRAGMA journal_mode = WAL", mode) != SQLITE_OK ||
+    if (db.QueryText(std::string("PRAGMA journal_mode = ") + JournalMode(), mode) != SQLITE_OK ||
         db.Exec("PRAGMA synchronous = NORMAL") != SQLITE_OK ||
         db.QueryInt("PRAGMA application_id", appId) != SQLITE_OK ||
         db.QueryInt("SELECT count(*) FROM sqlite_schema", objects) != SQLITE_OK) {

@@ -55,14 +55,34 @@ bool AppGraphics::Open(World& world, const AppOptions& options, fs::path dataDir
         w.vsync = options.script.empty();
         m_window = Window::Open(w, error);
         if (!m_window) return false;
-        RendererOptions renderer;
-        renderer.textureCache = m_dataDir / "cache";
-        m_renderer = CreateGlRenderer(*m_window, renderer, error);
+        m_renderer = CreateGlRenderer(*m_window, GlOptions(), error);
         if (!m_renderer) return false;
     }
     m_system = std::make_unique<RenderSystem>(world, *m_renderer);
     if (m_window) m_system->SetSurfaceSize(m_window->DrawableSize());
     return true;
+}
+
+RendererOptions AppGraphics::GlOptions() const {
+    RendererOptions options;
+    options.textureCache = m_dataDir / "cache";
+    return options;
+}
+
+// The old renderer's GL names went with the lost context (deleting them now does nothing), so
+// it goes first; a new one is made on the restored context, and the render system makes its
+// meshes, materials and targets again from their components as it next draws them. The world
+// itself never noticed: the level goes on where it was.
+void AppGraphics::RemakeRenderer() {
+    m_renderer.reset();
+    std::string error;
+    m_renderer = CreateGlRenderer(*m_window, GlOptions(), error);
+    if (!m_renderer) {
+        Log::Write("The renderer could not be made again on the restored context (" + error +
+                   "); the game goes on without pictures");
+        m_renderer = CreateNullRenderer();
+    }
+    m_system->UseRenderer(*m_renderer);
 }
 
 void AppGraphics::WireHooks() {
@@ -89,6 +109,10 @@ void AppGraphics::PollEvents(bool forwardInput) {
         if (Window::IsScreenshotKey(e)) ScreenshotToDataDir();
         if (forwardInput && m_sink) m_sink(e);
     });
+    if (m_window->TakeContextRestored()) {
+        RemakeRenderer();
+        ++m_events;  // the picture on screen went with the old context: this frame draws
+    }
     m_system->SetPaused(m_window->IsMinimised());
     m_system->SetSurfaceSize(m_window->DrawableSize());
 }

@@ -15,6 +15,7 @@ namespace tb {
 
 class RenderSystem;
 class Renderer;
+struct RendererOptions;
 class Window;
 class World;
 
@@ -63,6 +64,8 @@ public:
 
 private:
     void WireHooks();
+    RendererOptions GlOptions() const;
+    void RemakeRenderer();
 
     std::unique_ptr<Window> m_window;
     std::unique_ptr<Renderer> m_renderer;

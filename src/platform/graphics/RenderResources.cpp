@@ -39,7 +39,7 @@ void RenderSystem::EnsureMesh(MeshRenderer& r) {
         g.heightCount == r.heights.items().size())
         return;
     if (g.owner == m_serial && g.ownsMesh) {
-        m_renderer.DestroyMesh(g.mesh);
+        m_renderer->DestroyMesh(g.mesh);
         std::erase(m_ownedMeshes, g.mesh);
     }
     if (g.owner != m_serial) g.material = MaterialId::None;
@@ -51,14 +51,14 @@ void RenderSystem::EnsureMesh(MeshRenderer& r) {
     bool shared = false;
     MeshData data = r.BuildMesh(shared);
     if (!shared) {
-        g.mesh = m_renderer.CreateMesh(data);
+        g.mesh = m_renderer->CreateMesh(data);
         g.ownsMesh = g.mesh != MeshId::None;
         if (g.ownsMesh) m_ownedMeshes.push_back(g.mesh);
         return;
     }
     g.ownsMesh = false;
     auto [it, fresh] = m_sharedMeshes.try_emplace(MeshKey(r), MeshId::None);
-    if (fresh) it->second = m_renderer.CreateMesh(data);
+    if (fresh) it->second = m_renderer->CreateMesh(data);
     g.mesh = it->second;
 }
 
@@ -79,7 +79,7 @@ void RenderSystem::EnsureMaterial(MeshRenderer& r) {
 
 MaterialId RenderSystem::AcquireMaterial(const MaterialDesc& desc) {
     auto [it, fresh] = m_materials.try_emplace(desc);
-    if (fresh) it->second.id = m_renderer.CreateMaterial(desc);
+    if (fresh) it->second.id = m_renderer->CreateMaterial(desc);
     ++it->second.users;
     return it->second.id;
 }
@@ -87,7 +87,7 @@ MaterialId RenderSystem::AcquireMaterial(const MaterialDesc& desc) {
 void RenderSystem::ReleaseMaterial(const MaterialDesc& desc) {
     auto it = m_materials.find(desc);
     if (it == m_materials.end() || --it->second.users > 0) return;
-    m_renderer.DestroyMaterial(it->second.id);
+    m_renderer->DestroyMaterial(it->second.id);
     m_materials.erase(it);
 }
 
@@ -95,7 +95,7 @@ void RenderSystem::Release(MeshRenderer& r) {
     MeshRenderer::Gpu& g = r.gpu();
     if (g.owner != m_serial) return;
     if (g.ownsMesh) {
-        m_renderer.DestroyMesh(g.mesh);
+        m_renderer->DestroyMesh(g.mesh);
         std::erase(m_ownedMeshes, g.mesh);
     }
     if (g.material != MaterialId::None) ReleaseMaterial(g.desc);
@@ -105,12 +105,12 @@ void RenderSystem::Release(MeshRenderer& r) {
 void RenderSystem::EnsureTarget(Camera& c) {
     TargetId t = c.target(m_serial);
     glm::ivec2 want{c.targetWidth, c.targetHeight};
-    if (t != TargetId::None && m_renderer.TargetSize(t) != glm::clamp(want, glm::ivec2(1), glm::ivec2(4096))) {
+    if (t != TargetId::None && m_renderer->TargetSize(t) != glm::clamp(want, glm::ivec2(1), glm::ivec2(4096))) {
         ReleaseTarget(c);
         t = TargetId::None;
     }
     if (t == TargetId::None) {
-        t = m_renderer.CreateTarget(want);
+        t = m_renderer->CreateTarget(want);
         if (t == TargetId::None) {
             Log::Write(
                 fmt::format("Camera on {}: cannot make a {} x {} picture", c.gameObject().Path(), want.x, want.y));
@@ -118,7 +118,7 @@ void RenderSystem::EnsureTarget(Camera& c) {
             return;
         }
         m_targets.push_back(t);
-        c.SetTarget(t, m_renderer.TargetTexture(t), m_serial);
+        c.SetTarget(t, m_renderer->TargetTexture(t), m_serial);
     }
     if (GameObject* image = c.targetImage.get())
         if (auto* ui = image->GetComponent<UiImage>()) ui->SetTexture(c.targetTexture());
@@ -127,7 +127,7 @@ void RenderSystem::EnsureTarget(Camera& c) {
 void RenderSystem::ReleaseTarget(Camera& c) {
     TargetId t = c.target(m_serial);
     if (t == TargetId::None) return;
-    m_renderer.DestroyTarget(t);
+    m_renderer->DestroyTarget(t);
     std::erase(m_targets, t);
     c.SetTarget(TargetId::None, TextureId::None, 0);
 }

@@ -20,7 +20,7 @@ unsigned g_nextSerial = 1;
 }  // namespace
 
 RenderSystem::RenderSystem(World& world, Renderer& renderer)
-    : m_world(world), m_renderer(renderer), m_serial(g_nextSerial++), m_previous(g_current) {
+    : m_world(world), m_renderer(&renderer), m_serial(g_nextSerial++), m_previous(g_current) {
     g_current = this;
     m_world.AddSystem(this);
     RenderSettings::SetScreenSize(m_surface);
@@ -29,13 +29,22 @@ RenderSystem::RenderSystem(World& world, Renderer& renderer)
 
 RenderSystem::~RenderSystem() {
     m_world.RemoveSystem(this);
-    for (auto& [key, mesh] : m_sharedMeshes) m_renderer.DestroyMesh(mesh);
-    for (MeshId m : m_ownedMeshes) m_renderer.DestroyMesh(m);
-    for (auto& [desc, material] : m_materials) m_renderer.DestroyMaterial(material.id);
-    for (TargetId t : m_targets) m_renderer.DestroyTarget(t);
+    for (auto& [key, mesh] : m_sharedMeshes) m_renderer->DestroyMesh(mesh);
+    for (MeshId m : m_ownedMeshes) m_renderer->DestroyMesh(m);
+    for (auto& [desc, material] : m_materials) m_renderer->DestroyMaterial(material.id);
+    for (TargetId t : m_targets) m_renderer->DestroyTarget(t);
     for (Shot& s : m_screenshots)
         if (s.done) s.done(false);
     if (g_current == this) g_current = m_previous;
+}
+
+void RenderSystem::UseRenderer(Renderer& renderer) {
+    m_renderer = &renderer;
+    m_serial = g_nextSerial++;
+    m_sharedMeshes.clear();
+    m_ownedMeshes.clear();
+    m_materials.clear();
+    m_targets.clear();
 }
 
 RenderSystem* RenderSystem::Current() {
@@ -73,12 +82,12 @@ void RenderSystem::Render() {
     m_drawing = !m_paused && (!m_still || m_world.sceneSwitchPending());
     // A still frame has time to spare for what the renderer would otherwise do in the first
     // frame of the next scene.
-    if (m_still && !m_drawing && !m_paused) Timed([&] { m_renderer.Prewarm(); });
+    if (m_still && !m_drawing && !m_paused) Timed([&] { m_renderer->Prewarm(); });
     m_still = false;
     if (!m_drawing) return;
     Timed([&] {
-        m_renderer.BeginFrame(m_surface);
-        m_renderer.SetEnvironment(CurrentEnvironment());
+        m_renderer->BeginFrame(m_surface);
+        m_renderer->SetEnvironment(CurrentEnvironment());
     });
     CollectItems();
     m_order = Camera::allCameras();
@@ -96,7 +105,7 @@ void RenderSystem::Render() {
         empty.clear = ClearMode::Color;
         empty.shadows = ViewShadows::Off;
         m_list.Clear();
-        Timed([&] { m_renderer.RenderView(empty, m_list); });
+        Timed([&] { m_renderer->RenderView(empty, m_list); });
     }
 }
 
@@ -114,8 +123,8 @@ void RenderSystem::RenderCamera(Camera& camera, bool& screenCleared) {
         ViewDesc view = ViewFor(camera);
         if (view.target == TargetId::None && !view.viewport.IsEmpty()) screenCleared = true;
         Timed([&] {
-            m_renderer.SetInvertCulling(RenderSettings::InvertCulling());
-            m_renderer.RenderView(view, m_list);
+            m_renderer->SetInvertCulling(RenderSettings::InvertCulling());
+            m_renderer->RenderView(view, m_list);
         });
     }
     for (Component* c : parts)
@@ -194,9 +203,9 @@ void RenderSystem::FinishFrame() {
         for (OverlayProvider* p : m_providersNow) p->BuildOverlay(m_overlay, m_surface);
     }
     Timed([&] {
-        if (m_overlay.Size() > 0) m_renderer.RenderOverlay(m_overlay);
-        if (m_ui != nullptr && m_ui->Size() > 0) m_renderer.RenderOverlay(*m_ui);
-        m_renderer.EndFrame();
+        if (m_overlay.Size() > 0) m_renderer->RenderOverlay(m_overlay);
+        if (m_ui != nullptr && m_ui->Size() > 0) m_renderer->RenderOverlay(*m_ui);
+        m_renderer->EndFrame();
     });
     m_frameRendered = true;
     ++m_framesRendered;
@@ -207,7 +216,7 @@ void RenderSystem::TakeScreenshots() {
     std::vector<Shot> shots = std::move(m_screenshots);
     m_screenshots.clear();
     Image image;
-    bool read = m_renderer.ReadPixels(image);
+    bool read = m_renderer->ReadPixels(image);
     if (!read) Log::Write("screenshot: this renderer has no picture to read");
     for (Shot& s : shots) {
         bool ok = read && WritePng(s.file, image);

@@ -35,9 +35,14 @@ public:
     RenderSystem& operator=(const RenderSystem&) = delete;
     static RenderSystem* Current();
 
-    Renderer& renderer() { return m_renderer; }
-    // Tells a component's uploads from another render system's.
+    Renderer& renderer() { return *m_renderer; }
+    // Tells a component's uploads from another render system's, or from an earlier renderer's.
     unsigned serial() const { return m_serial; }
+    // Draws with `renderer` from now on, after the GL context under the old one was lost and
+    // came back empty: every id the old one gave is forgotten (nothing is destroyed, their
+    // objects died with that context) and meshes, materials and targets are made again from
+    // their components as they are next drawn.
+    void UseRenderer(Renderer& renderer);
 
     // The window's drawable size; cameras take their aspect from it.
     void SetSurfaceSize(glm::ivec2 size);
@@ -61,13 +66,13 @@ public:
     bool screenshotPending() const { return !m_screenshots.empty(); }
     // Whether this frame's pictures are wanted: a renderer that draws, or a screenshot waiting.
     // When not, nothing is gathered to draw (the UI need not paint either).
-    bool picturesWanted() const { return m_renderer.Draws() || !m_screenshots.empty(); }
+    bool picturesWanted() const { return m_renderer->Draws() || !m_screenshots.empty(); }
 
     // Did this frame draw (false while paused), and how long the renderer's calls took.
     bool frameRendered() const { return m_frameRendered; }
     std::int64_t framesRendered() const { return m_framesRendered; }
     double lastRendererSeconds() const { return m_rendererSeconds; }
-    const FrameStats& lastStats() const { return m_renderer.Stats(); }
+    const FrameStats& lastStats() const { return m_renderer->Stats(); }
 
     void Render() override;
     void EndFrame() override;
@@ -100,7 +105,7 @@ private:
     void Timed(Fn&& fn);
 
     World& m_world;
-    Renderer& m_renderer;
+    Renderer* m_renderer;
     unsigned m_serial;
     glm::ivec2 m_surface{1280, 720};
     bool m_paused = false;

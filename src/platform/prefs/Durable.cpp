@@ -4,4 +4,8 @@ namespace tb {
 
 void KeepDurable(const std::filesystem::path&) {}
 
+const char* JournalMode() {
+    return "WAL";
+}
+
 }  // namespace tb

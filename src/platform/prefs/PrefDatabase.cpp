@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/log/Log.h"
+#include "platform/prefs/Durable.h"
 #include "platform/prefs/MoveAside.h"
 #include "platform/prefs/PrivateFiles.h"
 
@@ -145,11 +146,11 @@ void Load(Attempt& a, const fs::path& file, PrefValues& values) {
                    " entries that are not a valid int or float");
 }
 
-// Journal mode and durability are per connection. A refused WAL keeps the old mode; only a
+// Journal mode and durability are per connection. A refused mode keeps the old one; only a
 // busy file is worth another try.
 void Configure(Attempt& a) {
     std::string mode;
-    if (sqlite::IsBusy(a.db.QueryText("PRAGMA journal_mode = WAL", mode)) ||
+    if (sqlite::IsBusy(a.db.QueryText(std::string("PRAGMA journal_mode = ") + JournalMode(), mode)) ||
         a.db.Exec("PRAGMA synchronous = FULL") != SQLITE_OK)
         Take(a, FailFrom(a.db));
 }

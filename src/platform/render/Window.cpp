@@ -185,6 +185,10 @@ void Window::HandleWindowEvent(const SDL_Event& event) {
     }
 }
 
+bool Window::TakeContextRestored() {
+    return false;
+}
+
 void Window::Hide() {
     SDL_HideWindow(m_window);
 }

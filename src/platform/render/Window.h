@@ -65,6 +65,9 @@ public:
     double RefreshRate() const;
     // Minimised or hidden: nothing on screen to keep up with.
     bool IsOutOfSight() const;
+    // True once after the GL context was lost and came back empty (a page's WebGL context):
+    // everything made on it must be made again. A desktop context is never lost.
+    bool TakeContextRestored();
 
     bool QuitRequested() const { return m_quit; }
     void RequestQuit() { m_quit = true; }

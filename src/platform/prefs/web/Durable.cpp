@@ -19,4 +19,8 @@ void KeepDurable(const std::filesystem::path&) {
     SaveFiles();
 }
 
+const char* JournalMode() {
+    return "DELETE";
+}
+
 }  // namespace tb

@@ -25,6 +25,10 @@ GlRenderer::~GlRenderer() {
 
 bool GlRenderer::Init(std::string& error) {
     namespace s = shaders;
+    // On a context that came back after a loss, the renderer before us deleted names the loss
+    // had already taken: the errors that left are not ours.
+    while (glGetError() != GL_NO_ERROR) {
+    }
     // The UI's program at once: every frame draws it. The scene's wait for their first use.
     if (!m_ui.Build(m_api, "ui", s::kUiVertex, s::kUiFragment, error)) {
         return false;

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -32,6 +33,7 @@ struct Page {
     bool hidden = false;
     bool blurred = false;
     bool contextLost = false;
+    bool contextRestored = false;  // and not yet told to the app
 };
 Page g_page;
 
@@ -71,12 +73,25 @@ EM_BOOL OnContextLost(int, const void*, void*) {
     return EM_TRUE;  // preventDefault: lets the browser offer it back
 }
 
-// Every buffer, texture and program went with the old context, and the renderer keeps no copy
-// to upload again: the page starts over. What the game stored is in IndexedDB already (each
-// store is copied there), so only the level being played is lost.
+// A restored context has none of the extensions the old one had turned on.
+// clang-format off
+EM_JS(void, EnableExtensionsAgain, (), {
+    var context = GL.currentContext;
+    if (context && GL.initExtensions) {
+        context.initExtensionsDone = false;
+        GL.initExtensions(context);
+    }
+});
+// clang-format on
+
+// Every buffer, texture and program went with the old context: the app makes its renderer
+// again (TakeContextRestored) before the next frame draws, and play goes on where it was.
 EM_BOOL OnContextRestored(int, const void*, void*) {
-    Log::Write("window: the WebGL context came back; reloading the page");
-    emscripten_run_script("location.reload()");
+    Log::Write("window: the WebGL context came back; the pictures are made again");
+    emscripten_webgl_make_context_current(g_page.context);
+    EnableExtensionsAgain();
+    g_page.contextLost = false;
+    g_page.contextRestored = true;
     return EM_TRUE;
 }
 
@@ -201,6 +216,10 @@ double Window::RefreshRate() const {
 
 bool Window::IsOutOfSight() const {
     return m_minimised || g_page.hidden || g_page.contextLost;
+}
+
+bool Window::TakeContextRestored() {
+    return std::exchange(g_page.contextRestored, false);
 }
 
 void Window::PollEvents(const std::function<void(const SDL_Event&)>& sink) {
