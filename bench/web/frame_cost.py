@@ -6,7 +6,7 @@ one frame's cost, free of start-up and scene loading. Runs alternate between the
 each figure is a median.
 
 usage: frame_cost.py NATIVE_BINARY WASM_JS [FRAMES] [RUNS]
-  e.g. frame_cost.py build/release/src/trailbreak build/web/src/trailbreak.js 12000 5"""
+  e.g. frame_cost.py build/release/src/trailbreak build/web-release/src/trailbreak.js 12000 5"""
 import os
 import shutil
 import statistics
