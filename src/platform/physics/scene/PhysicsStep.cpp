@@ -136,7 +136,9 @@ bool PhysicsSystem::NeedsSync(Collider& c, bool& pose) {
         if (stamp != c.m_syncedStamp) {
             c.m_syncedStamp = stamp;
             const Pose now = WorldPose(c.gameObject());
-            pose = !Same(now, c.m_synced);
+            // A pickup's sphere spins with its object every frame and fills the same volume.
+            const bool turnedOnly = now.position == c.m_synced.position && c.TurnsInPlace();
+            pose = !turnedOnly && !Same(now, c.m_synced);
             if (pose) c.m_synced = now;
         }
     }
