@@ -19,7 +19,7 @@ void Fill(GameObject& bar, const char* stat, float share) {
     GameObject* track = row ? row->FindChild("Track") : nullptr;
     GameObject* fill = track ? track->FindChild("Fill") : nullptr;
     if (auto* rect = fill ? fill->GetComponent<RectTransform>() : nullptr)
-        rect->sizeDelta.x = VehicleStats::kTrackWidth * share;
+        rect->SetSizeDelta({VehicleStats::kTrackWidth * share, rect->sizeDelta().y});
 }
 
 }  // namespace

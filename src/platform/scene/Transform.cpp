@@ -43,6 +43,7 @@ glm::vec3 QuatToEuler(const glm::quat& qIn) {
 }
 
 std::atomic<std::uint64_t> Transform::s_stamps{0};
+std::atomic<std::uint64_t> Transform::s_scaleChanges{0};
 
 Transform* Transform::parent() const {
     GameObject* p = m_owner.parent();

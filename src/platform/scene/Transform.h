@@ -38,9 +38,13 @@ public:
         Changed();
     }
     void SetLocalScale(const glm::vec3& s) {
+        if (s != m_localScale) s_scaleChanges.fetch_add(1, std::memory_order_relaxed);
         m_localScale = s;
         Changed();
     }
+    // A count of local scale changes, anywhere: a system that reads the scale of a few objects
+    // (the UI layout) keeps what it worked out while this stands still.
+    static std::uint64_t scaleChanges() { return s_scaleChanges.load(std::memory_order_relaxed); }
     glm::vec3 localEulerAngles() const { return QuatToEuler(m_localRotation); }
     void SetLocalEulerAngles(const glm::vec3& e) {
         m_localRotation = EulerToQuat(e);
@@ -119,6 +123,7 @@ private:
     void CollectChanges(bool above, std::vector<Transform*>& out);
     static std::uint64_t NewStamp() { return s_stamps.fetch_add(1, std::memory_order_relaxed) + 1; }
     static std::atomic<std::uint64_t> s_stamps;
+    static std::atomic<std::uint64_t> s_scaleChanges;
 
     GameObject& m_owner;
     glm::vec3 m_localPosition{0.0f};

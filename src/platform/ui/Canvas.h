@@ -26,6 +26,14 @@ public:
 
     // Pixels per canvas unit on a screen of `screen` pixels.
     float ScaleFor(glm::vec2 screen) const;
+    // All of the canvas that ScaleFor reads, to tell cheaply that its scale is as it was.
+    struct Scaling {
+        glm::vec2 reference{0.0f};
+        float match = 0.0f;
+        ScaleMode mode = ScaleMode::MatchWidthOrHeight;
+        bool operator==(const Scaling&) const = default;
+    };
+    Scaling scaling() const { return {referenceResolution, matchWidthOrHeight, scaleMode}; }
 
     static void Reflect(TypeBuilder<Canvas>& t);
 };

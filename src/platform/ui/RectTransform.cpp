@@ -4,40 +4,41 @@
 
 namespace tb {
 
+std::atomic<std::uint64_t> RectTransform::s_changes{0};
+
 void RectTransform::SetOffsetMin(glm::vec2 v) {
     const glm::vec2 max = offsetMax();
-    sizeDelta = max - v;
-    anchoredPosition = v + sizeDelta * pivot;
+    SetSizeDelta(max - v);
+    SetAnchoredPosition(v + m_sizeDelta * m_pivot);
 }
 
 void RectTransform::SetOffsetMax(glm::vec2 v) {
     const glm::vec2 min = offsetMin();
-    sizeDelta = v - min;
-    anchoredPosition = min + sizeDelta * pivot;
+    SetSizeDelta(v - min);
+    SetAnchoredPosition(min + m_sizeDelta * m_pivot);
 }
 
 void RectTransform::Stretch() {
-    anchorMin = glm::vec2(0.0f);
-    anchorMax = glm::vec2(1.0f);
-    anchoredPosition = glm::vec2(0.0f);
-    sizeDelta = glm::vec2(0.0f);
+    SetAnchors(glm::vec2(0.0f), glm::vec2(1.0f));
+    SetAnchoredPosition(glm::vec2(0.0f));
+    SetSizeDelta(glm::vec2(0.0f));
 }
 
 UiRect RectTransform::LocalRect(const UiRect& parent) const {
     const glm::vec2 origin{parent.x, parent.y}, size{parent.width, parent.height};
-    const glm::vec2 aMin = origin + anchorMin * size, aMax = origin + anchorMax * size;
-    const glm::vec2 own = aMax - aMin + sizeDelta;
-    const glm::vec2 pivotAt = aMin + (aMax - aMin) * pivot + anchoredPosition;
-    const glm::vec2 corner = pivotAt - own * pivot;
+    const glm::vec2 aMin = origin + m_anchorMin * size, aMax = origin + m_anchorMax * size;
+    const glm::vec2 own = aMax - aMin + m_sizeDelta;
+    const glm::vec2 pivotAt = aMin + (aMax - aMin) * m_pivot + m_anchoredPosition;
+    const glm::vec2 corner = pivotAt - own * m_pivot;
     return {corner.x, corner.y, own.x, own.y};
 }
 
 void RectTransform::Reflect(TypeBuilder<RectTransform>& t) {
-    ReflectVec2(t, "anchorMin", &RectTransform::anchorMin);
-    ReflectVec2(t, "anchorMax", &RectTransform::anchorMax);
-    ReflectVec2(t, "pivot", &RectTransform::pivot);
-    ReflectVec2(t, "anchoredPosition", &RectTransform::anchoredPosition);
-    ReflectVec2(t, "sizeDelta", &RectTransform::sizeDelta);
+    ReflectVec2(t, "anchorMin", &RectTransform::anchorMin, &RectTransform::SetAnchorMin);
+    ReflectVec2(t, "anchorMax", &RectTransform::anchorMax, &RectTransform::SetAnchorMax);
+    ReflectVec2(t, "pivot", &RectTransform::pivot, &RectTransform::SetPivot);
+    ReflectVec2(t, "anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::SetAnchoredPosition);
+    ReflectVec2(t, "sizeDelta", &RectTransform::sizeDelta, &RectTransform::SetSizeDelta);
     auto vec2Of = [](glm::vec2 v) { return Array<float>{v.x, v.y}; };
     auto checked = [](const Array<float>& a) {
         if (a.Length() != 2) throw FieldTypeError("expected two numbers [x, y]");

@@ -8,6 +8,9 @@
 //   offsetMin / offsetMax  the same as edge offsets from the anchors (set pivot first)
 // An object under a canvas without a RectTransform fills its parent. The object's transform
 // scale (x, y) scales the rectangle and its children around the pivot.
+#include <atomic>
+#include <cstdint>
+
 #include <glm/vec2.hpp>
 
 #include "platform/render/RenderTypes.h"
@@ -18,14 +21,23 @@ namespace tb {
 class RectTransform : public Component {
     TB_COMPONENT_TYPE(RectTransform)
 public:
-    glm::vec2 anchorMin{0.5f};
-    glm::vec2 anchorMax{0.5f};
-    glm::vec2 pivot{0.5f};
-    glm::vec2 anchoredPosition{0.0f};
-    glm::vec2 sizeDelta{100.0f};
+    glm::vec2 anchorMin() const { return m_anchorMin; }
+    glm::vec2 anchorMax() const { return m_anchorMax; }
+    glm::vec2 pivot() const { return m_pivot; }
+    glm::vec2 anchoredPosition() const { return m_anchoredPosition; }
+    glm::vec2 sizeDelta() const { return m_sizeDelta; }
+    void SetAnchorMin(glm::vec2 v) { Set(m_anchorMin, v); }
+    void SetAnchorMax(glm::vec2 v) { Set(m_anchorMax, v); }
+    void SetAnchors(glm::vec2 min, glm::vec2 max) {
+        Set(m_anchorMin, min);
+        Set(m_anchorMax, max);
+    }
+    void SetPivot(glm::vec2 v) { Set(m_pivot, v); }
+    void SetAnchoredPosition(glm::vec2 v) { Set(m_anchoredPosition, v); }
+    void SetSizeDelta(glm::vec2 v) { Set(m_sizeDelta, v); }
 
-    glm::vec2 offsetMin() const { return anchoredPosition - sizeDelta * pivot; }
-    glm::vec2 offsetMax() const { return anchoredPosition + sizeDelta * (1.0f - pivot); }
+    glm::vec2 offsetMin() const { return m_anchoredPosition - m_sizeDelta * m_pivot; }
+    glm::vec2 offsetMax() const { return m_anchoredPosition + m_sizeDelta * (1.0f - m_pivot); }
     void SetOffsetMin(glm::vec2 v);
     void SetOffsetMax(glm::vec2 v);
     // Anchors at 0..1 with no offsets: fills the parent.
@@ -38,9 +50,26 @@ public:
     const UiRect& screenRect() const { return m_screenRect; }
     void SetScreenRect(const UiRect& r) { m_screenRect = r; }
 
+    // A count of the changes to any rectangle's fields, anywhere: the layout keeps its last
+    // placing while this and the other things it reads are as they were.
+    static std::uint64_t changes() { return s_changes.load(std::memory_order_relaxed); }
+
     static void Reflect(TypeBuilder<RectTransform>& t);
 
 private:
+    static void Set(glm::vec2& field, glm::vec2 v) {
+        if (field == v) return;
+        field = v;
+        s_changes.fetch_add(1, std::memory_order_relaxed);
+    }
+    // Scenes load on a worker thread too.
+    static std::atomic<std::uint64_t> s_changes;
+
+    glm::vec2 m_anchorMin{0.5f};
+    glm::vec2 m_anchorMax{0.5f};
+    glm::vec2 m_pivot{0.5f};
+    glm::vec2 m_anchoredPosition{0.0f};
+    glm::vec2 m_sizeDelta{100.0f};
     UiRect m_screenRect;
 };
 

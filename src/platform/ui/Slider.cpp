@@ -57,12 +57,9 @@ void Slider::Drag(const PointerEvent& e) {
 void Slider::BeforeChildrenLayout() {
     const float t = normalizedValue();
     if (GameObject* f = fill.get())
-        if (auto* r = f->GetComponent<RectTransform>()) {
-            r->anchorMin.x = 0.0f;
-            r->anchorMax.x = t;
-        }
+        if (auto* r = f->GetComponent<RectTransform>()) r->SetAnchors({0.0f, r->anchorMin().y}, {t, r->anchorMax().y});
     if (GameObject* h = handle.get())
-        if (auto* r = h->GetComponent<RectTransform>()) r->anchorMin.x = r->anchorMax.x = t;
+        if (auto* r = h->GetComponent<RectTransform>()) r->SetAnchors({t, r->anchorMin().y}, {t, r->anchorMax().y});
 }
 
 void Slider::Paint(UiPainter& painter, const UiRect& rect, float) const {

@@ -17,9 +17,9 @@ namespace {
 // Placed by its centre, `at` canvas units from the corner `anchor` (0 or 1 per axis).
 RectTransform& Place(GameObject& o, glm::vec2 anchor, glm::vec2 at, glm::vec2 size) {
     auto& r = o.AddComponent<RectTransform>();
-    r.anchorMin = r.anchorMax = anchor;
-    r.anchoredPosition = at;
-    r.sizeDelta = size;
+    r.SetAnchors(anchor, anchor);
+    r.SetAnchoredPosition(at);
+    r.SetSizeDelta(size);
     return r;
 }
 

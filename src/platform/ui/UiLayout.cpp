@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -26,9 +27,35 @@ bool UnderAnotherCanvas(const GameObject& o) {
 }  // namespace
 
 void UiLayout::Build(World& world, glm::vec2 screen) {
+    const bool walked = !WalkIsCurrent(world);
+    if (walked) Walk();
+    for (std::size_t i : m_widgetSlots)
+        if (Widget* w = Enabled(m_slots[i].widget)) w->BeforeChildrenLayout();
+    if (!walked && PlacingIsCurrent(screen)) return;
+    ++m_placings;
     m_screen = screen;
-    if (!WalkIsCurrent(world)) Walk();
+    m_rectChanges = RectTransform::changes();
+    m_scaleChanges = Transform::scaleChanges();
+    m_pixelsPerUnit.clear();
+    m_scalings.clear();
+    for (const Canvas* c : m_canvases) {
+        m_pixelsPerUnit.push_back(c->ScaleFor(screen));
+        m_scalings.push_back(c->scaling());
+    }
     for (std::size_t i = 0; i < m_nodes.size(); ++i) Place(i);
+}
+
+bool UiLayout::PlacingIsCurrent(glm::vec2 screen) const {
+    if (screen != m_screen || RectTransform::changes() != m_rectChanges || Transform::scaleChanges() != m_scaleChanges)
+        return false;
+    // Plain fields of the canvases and widgets: few, so read every time.
+    for (std::size_t c = 0; c < m_canvases.size(); ++c)
+        if (m_canvases[c]->scaling() != m_scalings[c]) return false;
+    for (std::size_t i : m_widgetSlots) {
+        const Widget* w = Enabled(m_slots[i].widget);
+        if ((w ? w->DrawScale() : 1.0f) != m_slots[i].drawScale) return false;
+    }
+    return true;
 }
 
 bool UiLayout::WalkIsCurrent(World& world) {
@@ -38,7 +65,14 @@ bool UiLayout::WalkIsCurrent(World& world) {
         for (Component* c : world.FindAll(TypeOf<Canvas>()))
             if (!UnderAnotherCanvas(c->gameObject())) m_liveCanvases.push_back(static_cast<Canvas*>(c));
     }
-    // sortingOrder is a plain field a HUD sets when a panel opens: read it every time.
+    // sortingOrder is a plain field a HUD sets when a panel opens: read it every time, and
+    // sort again only when one changed.
+    bool sameOrders = sameStructure && m_orders.size() == m_liveCanvases.size();
+    for (std::size_t i = 0; sameOrders && i < m_orders.size(); ++i)
+        sameOrders = m_liveCanvases[i]->sortingOrder == m_orders[i];
+    if (sameOrders) return true;
+    m_orders.clear();
+    for (const Canvas* c : m_liveCanvases) m_orders.push_back(c->sortingOrder);
     m_sorted.assign(m_liveCanvases.begin(), m_liveCanvases.end());
     std::stable_sort(m_sorted.begin(), m_sorted.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
@@ -52,6 +86,7 @@ void UiLayout::Walk() {
     ++m_walks;
     m_nodes.clear();
     m_slots.clear();
+    m_widgetSlots.clear();
     m_index.clear();
     for (std::size_t i = 0; i < m_canvases.size(); ++i) Visit(m_canvases[i]->gameObject(), -1, static_cast<int>(i));
 }
@@ -65,6 +100,7 @@ void UiLayout::Visit(GameObject& object, int parent, int canvas) {
     slot.parent = parent;
     const int index = static_cast<int>(m_nodes.size());
     m_index[&object] = m_nodes.size();
+    if (slot.widget) m_widgetSlots.push_back(m_slots.size());
     m_slots.push_back(slot);
     UiNode node;
     node.object = &object;
@@ -80,25 +116,24 @@ void UiLayout::Place(std::size_t i) {
     UiMap parentMap;
     Widget* parentHandler = nullptr;
     if (slot.parent < 0) {
-        const float ppu = m_canvases[static_cast<std::size_t>(node.canvas)]->ScaleFor(m_screen);
+        const float ppu = m_pixelsPerUnit[static_cast<std::size_t>(node.canvas)];
         slot.local = {0.0f, 0.0f, m_screen.x / ppu, m_screen.y / ppu};
         parentMap.scale = glm::vec2(ppu);
     } else {
-        // Parents come first, so the parent's rectangle is this Build's, after its widget's
-        // BeforeChildrenLayout.
+        // Parents come first, so the parent's rectangle is this Build's.
         const auto p = static_cast<std::size_t>(slot.parent);
         slot.local = slot.rectTransform ? slot.rectTransform->LocalRect(m_slots[p].local) : m_slots[p].local;
         parentMap = m_slots[p].map;
         parentHandler = m_nodes[p].handler;
     }
     Widget* widget = Enabled(slot.widget);
-    if (widget) widget->BeforeChildrenLayout();
     const UiRect& local = slot.local;
     const glm::vec2 pos{local.x, local.y}, size{local.width, local.height};
-    const glm::vec2 pivot = pos + size * (slot.rectTransform ? slot.rectTransform->pivot : glm::vec2(0.5f));
+    const glm::vec2 pivot = pos + size * (slot.rectTransform ? slot.rectTransform->pivot() : glm::vec2(0.5f));
     const glm::vec2 scale{node.object->transform().localScale()};
     const UiMap hitMap = parentMap.ScaledAround(pivot, scale);
     const float drawScale = widget ? widget->DrawScale() : 1.0f;
+    slot.drawScale = drawScale;
     slot.map = drawScale == 1.0f ? hitMap : hitMap.ScaledAround(pivot, glm::vec2(drawScale));
     auto toScreen = [&](const UiMap& m) {
         const glm::vec2 a = m.Apply(pos), b = m.Apply(pos + size);
@@ -112,8 +147,11 @@ void UiLayout::Place(std::size_t i) {
     node.handler = widget ? widget : parentHandler;
     node.image = Enabled(slot.image);
     node.text = Enabled(slot.text);
-    node.hittable = widget || (node.image && node.image->raycastTarget) || (node.text && node.text->raycastTarget);
     if (slot.rectTransform) slot.rectTransform->SetScreenRect(node.rect);
+}
+
+bool UiNode::Hittable() const {
+    return widget || (image && image->raycastTarget) || (text && text->raycastTarget);
 }
 
 const UiNode* UiLayout::Find(const GameObject& object) const {
@@ -123,7 +161,7 @@ const UiNode* UiLayout::Find(const GameObject& object) const {
 
 const UiNode* UiLayout::HitTest(glm::vec2 point) const {
     for (auto it = m_nodes.rbegin(); it != m_nodes.rend(); ++it)
-        if (it->hittable && Contains(it->hitRect, point)) return &*it;
+        if (it->Hittable() && Contains(it->hitRect, point)) return &*it;
     return nullptr;
 }
 

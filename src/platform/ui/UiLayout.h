@@ -5,9 +5,11 @@
 // what is drawn on top.
 //
 // The walk of the tree (which objects, which of their components) is kept while the world's
-// structure and the canvases' order stay as they were; the rectangles, the enabled widgets and
-// graphics are worked out again on every Build from the kept components, so a field written
-// directly (an anchor, a scale, a flag) shows at the next Build.
+// structure and the canvases' order stay as they were. The rectangles are kept too while
+// nothing they are made from changed: the screen, a canvas's scale, a rectangle's fields (their
+// setters count changes), a local scale, a widget's press. Each enabled widget's
+// BeforeChildrenLayout runs at every Build first, so what it sets shows in that Build. Whether
+// a graphic takes touches is read when hit-testing.
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -15,11 +17,11 @@
 #include <glm/vec2.hpp>
 
 #include "platform/render/RenderTypes.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/UiTypes.h"
 
 namespace tb {
 
-class Canvas;
 class GameObject;
 class RectTransform;
 class Text;
@@ -37,7 +39,8 @@ struct UiNode {
     Widget* handler = nullptr;  // the nearest enabled widget here or above, inside the canvas
     UiImage* image = nullptr;   // enabled Image on this object
     Text* text = nullptr;       // enabled Text on this object
-    bool hittable = false;      // takes touches: a raycast-target graphic or a widget
+    // Takes touches: a widget or a raycast-target graphic.
+    bool Hittable() const;
 };
 
 class UiLayout {
@@ -52,6 +55,8 @@ public:
     const UiNode* HitTest(glm::vec2 point) const;
     // How many Builds walked the tree again (the others reused the last walk).
     std::uint64_t walks() const { return m_walks; }
+    // How many Builds placed the rectangles again (the others kept the last ones).
+    std::uint64_t placings() const { return m_placings; }
 
 private:
     // What the walk found for one node, and its geometry for its children.
@@ -60,11 +65,13 @@ private:
         Widget* widget = nullptr;  // the object's first, enabled or not
         UiImage* image = nullptr;
         Text* text = nullptr;
-        int parent = -1;  // node index; -1 for a canvas's own object
-        UiRect local;     // in the parent's canvas units, y up
-        UiMap map;        // this node's canvas units to screen pixels (y up)
+        int parent = -1;         // node index; -1 for a canvas's own object
+        UiRect local;            // in the parent's canvas units, y up
+        UiMap map;               // this node's canvas units to screen pixels (y up)
+        float drawScale = 1.0f;  // its widget's, as placed
     };
     bool WalkIsCurrent(World& world);
+    bool PlacingIsCurrent(glm::vec2 screen) const;
     void Walk();
     void Visit(GameObject& object, int parent, int canvas);
     void Place(std::size_t i);
@@ -72,12 +79,20 @@ private:
     std::vector<const Canvas*> m_canvases;
     std::vector<UiNode> m_nodes;
     std::vector<Slot> m_slots;
+    std::vector<std::size_t> m_widgetSlots;  // the slots with a widget, enabled or not
     std::unordered_map<const GameObject*, std::size_t> m_index;
     std::vector<Canvas*> m_liveCanvases;  // the top-level ones, in scene order
     std::vector<const Canvas*> m_sorted;
+    std::vector<int> m_orders;      // the live canvases' sortingOrder as last sorted
     std::uint64_t m_structure = 0;  // versions are unique across worlds, so this names the world too
     std::uint64_t m_walks = 0;
+    // What the rectangles were last placed from.
     glm::vec2 m_screen{0.0f};
+    std::vector<float> m_pixelsPerUnit;  // each canvas's
+    std::vector<Canvas::Scaling> m_scalings;
+    std::uint64_t m_rectChanges = 0;
+    std::uint64_t m_scaleChanges = 0;
+    std::uint64_t m_placings = 0;
 };
 
 }  // namespace tb

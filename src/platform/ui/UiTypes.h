@@ -41,7 +41,23 @@ struct PointerEvent {
     bool inside = false;       // the position is inside `rect`
 };
 
-// A glm::vec2 reflected as a two-number array: [x, y] in scene files, "x, y" when read.
+// A glm::vec2 reflected as a two-number array: [x, y] in scene files, "x, y" when read; read
+// and written through the component's own accessors, so a write is seen as a change.
+template <class T>
+void ReflectVec2(TypeBuilder<T>& t, std::string name, glm::vec2 (T::*get)() const, void (T::*set)(glm::vec2)) {
+    t.template Property<Array<float>>(
+        std::move(name),
+        [get](T& c) {
+            const glm::vec2 v = (c.*get)();
+            return Array<float>{v.x, v.y};
+        },
+        [set](T& c, Array<float> a) {
+            if (a.Length() != 2 && a.Length() != 3) throw FieldTypeError("expected two numbers [x, y]");
+            (c.*set)(glm::vec2(a[0], a[1]));
+        });
+}
+
+// The same for a plain field.
 template <class T>
 void ReflectVec2(TypeBuilder<T>& t, std::string name, glm::vec2 T::*member) {
     t.template Property<Array<float>>(

@@ -37,7 +37,8 @@ public:
     Color Tint() const;
     float DrawScale() const { return pressed() ? pressedScale : 1.0f; }
 
-    // Called by the layout before the object's children are placed (a slider moves its fill).
+    // Called by the layout at each Build, before anything is placed, to set its children's
+    // rectangles from its own fields (a slider moves its fill); keep it cheap when nothing moved.
     virtual void BeforeChildrenLayout() {}
     // Built-in visuals, drawn over the object's own Image and Text, under its children.
     virtual void Paint(UiPainter&, const UiRect& /*rect*/, float /*pixelsPerUnit*/) const {}

@@ -37,6 +37,9 @@ public:
     virtual Pose LocalPose() const { return Pose{center, glm::quat(1, 0, 0, 0)}; }
     // Static only (meshes, terrain): never attached to a moving body.
     virtual bool StaticOnly() const { return false; }
+    // True when turning its object about the object's origin leaves the volume it fills as it
+    // was, so a turn alone need not be sent to the physics world.
+    virtual bool TurnsInPlace() const { return false; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -52,7 +55,7 @@ private:
     bool m_ownsBody = false;       // a static collider's own body
     Rigidbody* m_attached = nullptr;
     int m_layer = 0;
-    Pose m_synced;                    // static colliders: the transform as last placed
+    Pose m_synced;                    // static colliders: the pose last sent to the world
     std::uint64_t m_syncedStamp = 0;  // Transform::poseStamp() of m_synced; 0: compare anew
 };
 
@@ -70,6 +73,7 @@ public:
     static void Reflect(TypeBuilder<SphereCollider>& t);
     float radius = 0.5f;
     std::optional<Shape> MakeShape(std::string& error) const override;
+    bool TurnsInPlace() const override { return center == glm::vec3(0.0f); }
 };
 
 class CapsuleCollider : public Collider {

@@ -135,9 +135,14 @@ bool PhysicsSystem::NeedsSync(Collider& c, bool& pose) {
         const std::uint64_t stamp = c.transform().poseStamp();
         if (stamp != c.m_syncedStamp) {
             c.m_syncedStamp = stamp;
-            const Pose now = WorldPose(c.gameObject());
-            pose = !Same(now, c.m_synced);
-            if (pose) c.m_synced = now;
+            // A pickup's sphere spins with its object every frame and fills the same volume:
+            // its rotation is not even worked out.
+            const glm::vec3 at = c.transform().position();
+            if (at != c.m_synced.position || !c.TurnsInPlace()) {
+                const Pose now{at, c.transform().rotation()};
+                pose = !Same(now, c.m_synced);
+                if (pose) c.m_synced = now;
+            }
         }
     }
     return layer || pose;

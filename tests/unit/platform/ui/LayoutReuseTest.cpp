@@ -6,6 +6,8 @@
 #include "UiTestSupport.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 
 namespace tb::test {
 namespace {
@@ -61,7 +63,9 @@ TEST_F(LayoutReuse, EachChangeShowsInTheNextBuild) {
         std::function<void()> check;
     } cases[] = {
         {"an anchored position", false,
-         [&] { Obj("/C/Panel").GetComponent<RectTransform>()->anchoredPosition.x = 300; },
+         [&] {
+             Obj("/C/Panel").GetComponent<RectTransform>()->SetAnchoredPosition({300, 0});
+         },
          [&] {
              EXPECT_NEAR(Center(RectOf("/C/Panel")).x, 640 + 300 * kScale, 0.01);
              EXPECT_NEAR(Center(RectOf("/C/Panel/Kid")).x, 640 + 300 * kScale, 0.01);
@@ -123,6 +127,113 @@ TEST_F(LayoutReuse, EachChangeShowsInTheNextBuild) {
         ui.Layout();
         EXPECT_EQ(ui.Layout().walks() > walks, c.walksAgain);
         c.check();
+    }
+}
+
+// A HUD: a timer label, a panel, an inactive panel at the top left, a slider whose fill follows
+// its value, and a button at the bottom left.
+const char* kHud = R"({"objects": [
+    {"name": "C", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Timer", "components": [{"type": "RectTransform", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1],
+             "pivot": [0.5, 1], "sizeDelta": [300, 80]}, {"type": "Text", "text": "00:00"}]},
+        {"name": "Panel", "components": [{"type": "RectTransform", "sizeDelta": [400, 300]}, {"type": "Image"}]},
+        {"name": "Off", "active": false, "components": [{"type": "RectTransform", "anchorMin": [0, 1],
+             "anchorMax": [0, 1], "pivot": [0, 1], "sizeDelta": [200, 200]}, {"type": "Image"}]},
+        {"name": "Volume", "components": [{"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0],
+             "pivot": [0.5, 0], "sizeDelta": [1000, 60]}, {"type": "Slider", "fill": "./Fill", "value": 0.5}],
+         "children": [{"name": "Fill", "components": [{"type": "RectTransform", "anchorMin": [0, 0],
+             "anchorMax": [0.5, 1], "pivot": [0, 0.5], "sizeDelta": [0, 0]}, {"type": "Image"}]}]},
+        {"name": "Go", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0],
+             "pivot": [0, 0], "sizeDelta": [200, 200]}, {"type": "Image"}, {"type": "Button"}]}]}]})";
+
+std::vector<std::string> PaintedTexts(const UiList& list) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < list.Size(); ++i)
+        if (list[i].kind == UiItem::Kind::Text) out.push_back(list[i].text.text);
+    return out;
+}
+
+// The timer's text changes every frame and its rectangle does not: nothing is placed again,
+// and each frame still paints its own text.
+TEST_F(LayoutReuse, FramesWhoseRectanglesStayPlaceNothingAndStillPaintNewText) {
+    Load(kHud);
+    world.Frame(1.0 / 60);
+    const std::uint64_t placings = ui.Layout().placings();
+    const UiRect timer = RectOf("/C/Timer");
+    for (int i = 1; i <= 3; ++i) {
+        const std::string shown = "00:0" + std::to_string(i);
+        Obj("/C/Timer").GetComponent<Text>()->text = shown;
+        world.Frame(1.0 / 60);
+        EXPECT_EQ(PaintedTexts(ui.LastFrame()), std::vector<std::string>{shown});
+    }
+    // Rewriting a rectangle with what it holds is no change either.
+    auto& rect = *Obj("/C/Panel").GetComponent<RectTransform>();
+    rect.SetSizeDelta(rect.sizeDelta());
+    world.Frame(1.0 / 60);
+    EXPECT_EQ(ui.Layout().placings(), placings);
+    EXPECT_EQ(RectOf("/C/Timer").y, timer.y);
+}
+
+TEST_F(LayoutReuse, EachChangeOfWhatItReadsPlacesAgain) {
+    const glm::vec2 topLeft{10, 10};
+    auto set = [&](const char* path, const char* field, glm::vec2 v) {
+        Component* rect = Obj(path).GetComponent<RectTransform>();
+        TypeOf<RectTransform>().FindField(field)->set(rect, Value::Array({Value(v.x), Value(v.y)}));
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        std::function<void()> check;
+    } cases[] = {
+        {"a size, through its setter",
+         [&] {
+             Obj("/C/Panel").GetComponent<RectTransform>()->SetSizeDelta({600, 300});
+         },
+         [&] { EXPECT_NEAR(RectOf("/C/Panel").width, 600 * kScale, 0.01); }},
+        {"an anchor, through reflection as a scene or a script writes it",
+         [&] {
+             set("/C/Panel", "anchorMin", {1, 1});
+             set("/C/Panel", "anchorMax", {1, 1});
+         },
+         [&] { EXPECT_NEAR(Center(RectOf("/C/Panel")).x, 1280, 0.01); }},
+        {"an offset, through reflection",
+         [&] {
+             set("/C/Panel", "offsetMax", {300, 150});
+         },
+         [&] { EXPECT_NEAR(RectOf("/C/Panel").width, 500 * kScale, 0.01); }},
+        {"an object activated", [&] { Obj("/C/Off").SetActive(true); },
+         [&] { EXPECT_EQ(ui.Layout().HitTest(topLeft)->object, &Obj("/C/Off")); }},
+        {"a local scale",
+         [&] {
+             Obj("/C/Panel").transform().SetLocalScale({0.5f, 0.5f, 1});
+         },
+         [&] { EXPECT_NEAR(RectOf("/C/Panel").width, 200 * kScale, 0.01); }},
+        {"a slider's value written directly", [&] { Obj("/C/Volume").GetComponent<Slider>()->value = 1.0f; },
+         [&] { EXPECT_NEAR(RectOf("/C/Volume/Fill").width, RectOf("/C/Volume").width, 0.01); }},
+        {"a button held down", [&] { ui.Touch(0, TouchPhase::Down, 50, 670); },
+         [&] { EXPECT_NEAR(RectOf("/C/Go").width, 200 * kScale * 0.95f, 0.01); }},
+        {"a canvas's reference resolution",
+         [&] {
+             Obj("/C").GetComponent<Canvas>()->referenceResolution = {1280, 720};
+         },
+         [&] { EXPECT_NEAR(RectOf("/C/Panel").width, 400, 0.01); }},
+        {"the screen size",
+         [&] {
+             ui.SetScreenSize({1920, 1080});
+         },
+         [&] { EXPECT_NEAR(RectOf("/C/Panel").width, 400, 0.01); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.SetScreenSize({1280, 720});
+        Load(kHud);
+        world.Frame(1.0 / 60);
+        const std::uint64_t placings = ui.Layout().placings();
+        c.change();
+        world.Frame(1.0 / 60);
+        EXPECT_GT(ui.Layout().placings(), placings);
+        c.check();
+        if (ui.fingersDown() > 0) ui.Touch(0, TouchPhase::Cancel, 0, 0);
     }
 }
 

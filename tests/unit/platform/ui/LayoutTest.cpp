@@ -83,9 +83,8 @@ TEST(CanvasScale, ModesBetweenWidthAndHeight) {
 
 TEST(RectTransformOffsets, OffsetsAndSizeDescribeTheSameRectangle) {
     RectTransform r;
-    r.anchorMin = {0, 0};
-    r.anchorMax = {1, 1};
-    r.pivot = {0.25f, 0.75f};
+    r.SetAnchors({0, 0}, {1, 1});
+    r.SetPivot({0.25f, 0.75f});
     r.SetOffsetMin({10, 20});
     r.SetOffsetMax({-30, -40});
     const UiRect local = r.LocalRect({0, 0, 1000, 500});

@@ -66,7 +66,7 @@ TEST_F(TextLayouts, EachChangedInputShowsInTheSameFrame) {
          [](const auto&, const auto& v) { return v.size() == 1 && v[0].text == "one two three four"; }},
         {"rectangle",
          [this] {
-             Obj("/C/L").GetComponent<RectTransform>()->sizeDelta = {2000, 200};
+             Obj("/C/L").GetComponent<RectTransform>()->SetSizeDelta({2000, 200});
          },
          [](const auto&, const auto& v) { return v.size() == 1; }},
         {"screen size",

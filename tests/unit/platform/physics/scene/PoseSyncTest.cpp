@@ -117,6 +117,45 @@ TEST_F(PoseSync, AnUntouchedTransformIsNotSentAgain) {
     EXPECT_TRUE(HitsAt({1, 0, 5}, *lift.GetComponent<Collider>()));
 }
 
+// A sphere round its object's origin fills the same volume however the object turns, so a
+// turn alone is not sent; any move, any other shape, or a sphere off the origin still is.
+TEST_F(PoseSync, OnlyATurnOfASphereRoundItsOriginIsLeftUnsent) {
+    struct Case {
+        const char* change;
+        bool sphere;
+        glm::vec3 center;
+        glm::vec3 move;
+        bool sent;
+    };
+    const Case cases[] = {
+        {"centred sphere, turned", true, {0, 0, 0}, {0, 0, 0}, false},
+        {"centred sphere, turned and moved", true, {0, 0, 0}, {0, 0, 0.25f}, true},
+        {"sphere off its origin, turned", true, {0, 0, 0.5f}, {0, 0, 0}, true},
+        {"box, turned", false, {0, 0, 0}, {0, 0, 0}, true},
+    };
+    physics.world().SetGravity(glm::vec3(0));
+    float lane = 0.0f;
+    for (const Case& k : cases) {
+        lane += 5.0f;
+        GameObject& o = GameObject::Create("Turned");
+        o.transform().SetPosition({0, 0, lane});
+        Collider& collider = k.sphere ? static_cast<Collider&>(o.AddComponent<SphereCollider>())
+                                      : static_cast<Collider&>(o.AddComponent<BoxCollider>());
+        collider.center = k.center;
+        Steps(1);
+        const std::optional<RayHit> hit = Down(o.transform().TransformPoint(k.center));
+        ASSERT_TRUE(hit && hit->colliderUserId == collider.InstanceId()) << k.change;
+        // Put aside behind the scene's back: only a pose sent again brings it back.
+        physics.world().SetPose(hit->body, Pose{{20, 0, lane}, glm::quat(1, 0, 0, 0)});
+        o.transform().Rotate(glm::vec3(1, 0, 0), 90.0f);
+        o.transform().Translate(k.move, Space::World);
+        Steps(1);
+        const glm::vec3 placed = o.transform().TransformPoint(k.center);
+        EXPECT_EQ(HitsAt(placed, collider), k.sent) << k.change;
+        EXPECT_EQ(HitsAt(glm::vec3(20, 0, lane) + k.center, collider), !k.sent) << k.change;
+    }
+}
+
 // A body at rest is put to sleep by the physics world and no longer read back; a teleport,
 // of the object or of a parent, must wake it where it was put.
 TEST_F(PoseSync, ASleepingDynamicBodyIsTeleportedByItsObjectOrItsParent) {

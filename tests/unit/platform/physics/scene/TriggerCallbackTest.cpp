@@ -1,4 +1,7 @@
 // Trigger and collision callbacks as the components of both sides see them.
+#include <iterator>
+#include <vector>
+
 #include "SceneFixture.h"
 
 namespace tb::test {
@@ -91,6 +94,41 @@ TEST_F(SceneTriggers, DisabledComponentsHearNothing) {
     MoveCarTo(-1);
     Steps(1);
     EXPECT_EQ(calls, Calls{"Car enter Zone"});
+}
+
+// A pickup's sphere trigger turns with its object every step; whichever side moves, the
+// overlap begins and ends on the steps where the two spheres meet and part.
+TEST(SpinningSphereTrigger, ReportsEnterStayExitAtTheStepsTheSpheresMeetAndPart) {
+    struct Case {
+        const char* name;
+        bool coinMoves;  // else the car does
+    };
+    // Centre distances per step: 4, 1.2, 0, 1.2, 4 against radii 1 + 0.5.
+    const float path[] = {-4.0f, -1.2f, 0.0f, 1.2f, 4.0f};
+    const std::vector<Calls> want = {{}, {"Coin enter Car"}, {"Coin stay Car"}, {"Coin stay Car"}, {"Coin exit Car"}};
+    for (const Case k : {Case{"the car drives through", false}, Case{"the coin sweeps past", true}}) {
+        World world;
+        PhysicsSystem physics(world);
+        physics.world().SetGravity(glm::vec3(0));
+        Calls calls;
+        GameObject& coin = GameObject::Create("Coin");
+        coin.transform().SetPosition({k.coinMoves ? path[0] : 0.0f, 0, 0});
+        auto& sphere = coin.AddComponent<SphereCollider>();
+        sphere.radius = 1.0f;
+        sphere.isTrigger = true;
+        coin.AddComponent<CallbackRecorder>().out = &calls;
+        GameObject& car = GameObject::Create("Car");
+        car.transform().SetPosition({k.coinMoves ? 0.0f : path[0], 0, 0});
+        car.AddComponent<Rigidbody>().SetKinematic(true);
+        car.AddComponent<SphereCollider>().radius = 0.5f;
+        for (std::size_t step = 0; step < std::size(path); ++step) {
+            coin.transform().Rotate(glm::vec3(0, 1, 0), 37.0f);
+            (k.coinMoves ? coin : car).transform().SetPosition({path[step], 0, 0});
+            calls.clear();
+            world.Frame(Time::kFixedDeltaTime);
+            EXPECT_EQ(calls, want[step]) << k.name << ", step " << step;
+        }
+    }
 }
 
 TEST(PhysicsCollisions, BeginIsReportedOnceToBothSides) {
