@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -28,6 +29,21 @@ bool UnderAnotherCanvas(const GameObject& o) {
 void UiLayout::Build(World& world, glm::vec2 screen) {
     m_screen = screen;
     if (!WalkIsCurrent(world)) Walk();
+    for (std::size_t i = 0; i < m_nodes.size(); ++i) Place(i);
+}
+
+void UiLayout::BuildAhead(const Scene& scene, glm::vec2 screen) {
+    m_screen = screen;
+    m_canvases.clear();
+    VisitActive(scene, [this](GameObject& o) {
+        const Canvas* c = Enabled(o.GetComponent<Canvas>());
+        if (c && !UnderAnotherCanvas(o)) m_canvases.push_back(c);
+    });
+    std::stable_sort(m_canvases.begin(), m_canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    m_structure = 0;  // no world's version: the next Build walks its own canvases
+    m_liveCanvases.clear();
+    Walk();
     for (std::size_t i = 0; i < m_nodes.size(); ++i) Place(i);
 }
 
