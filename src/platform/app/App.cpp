@@ -177,6 +177,7 @@ void App::WireUi() {
     m_ui->SetTextMeasure([this](const std::string& text, float px, FontStyle style) {
         return m_graphics->renderer().MeasureText(text, px, style);
     });
+    m_ui->SetTextPreparer([this](const UiList& lines) { m_graphics->renderer().PrepareText(lines); });
     if (!m_eventSink && m_graphics->windowed())
         m_graphics->SetEventSink([this](const SDL_Event& e) { ForwardPointerEvent(*m_ui, *m_graphics->window(), e); });
     // Headless there is nothing to see and no finger to take: scripts finish ads themselves.
@@ -309,7 +310,13 @@ int App::RunLoop() {
             m_world->RequestQuit();
         }
         live->pacer.SetRate(m_graphics->frameRate());
-        live->pacer.Wait();
+        // A still frame that changed the world's shape (the menu switched in at its end) is
+        // followed by one that draws it: that one starts at once. Not while drawing is paused
+        // (minimised), when no frame draws and none may run unpaced.
+        if (!render.frameRendered() && !render.paused() && m_world->structureVersion() != structure)
+            live->pacer.StartAt(FramePacer::Clock::now());
+        else
+            live->pacer.Wait();
         return true;
     });
     return 0;

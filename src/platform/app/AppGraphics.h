@@ -42,8 +42,7 @@ public:
     void PollEvents(bool forwardInput);
     // Whether the latest PollEvents found any.
     bool hadEvents() const { return m_events > 0; }
-    // The coming frame draws nothing and the window keeps its picture, unless the scene is set
-    // to switch at its end (RenderSystem::SetStill).
+    // The coming frame draws nothing and the window keeps its picture (RenderSystem::SetStill).
     void SkipDrawing();
     bool quitRequested() const;
     // After the world's frame: shows it.

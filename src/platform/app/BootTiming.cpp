@@ -40,8 +40,8 @@ bool BootTiming::FrameShown(World& world, UiSystem& ui, bool drawn) {
         return false;
     }
     if (scene == *m_startScene) return false;
-    // The frame the scene switched in at its end drew the old one; its own frames (its starts
-    // run in the first) come after it.
+    // The frame the scene switched in at its end drew the old one or, still, nothing; its own
+    // frames (its starts run in the first) come after it.
     if (++m_handedOverFrames < 2 || !drawn || !AcceptsTap(ui)) return false;
     m_tappable = Clock::now();
     return true;

@@ -11,6 +11,7 @@
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/RenderSystem.h"
 #include "platform/log/Log.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/UiImage.h"
 
 namespace tb {
@@ -60,6 +61,18 @@ void RenderSystem::EnsureMesh(MeshRenderer& r) {
     auto [it, fresh] = m_sharedMeshes.try_emplace(MeshKey(r), MeshId::None);
     if (fresh) it->second = m_renderer->CreateMesh(data);
     g.mesh = it->second;
+}
+
+void RenderSystem::ScenePrepared(const Scene& next) {
+    if (!m_renderer.Draws()) return;
+    std::vector<TextureKind> kinds;
+    VisitActive(next, [&](GameObject& o) {
+        const MeshRenderer* r = o.GetComponent<MeshRenderer>();
+        if (!r || !r->enabled()) return;
+        const TextureKind kind = r->Material().texture;
+        if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) kinds.push_back(kind);
+    });
+    for (TextureKind kind : kinds) m_renderer.PrepareTexture(kind);
 }
 
 bool RenderSystem::MaterialOrder::operator()(const MaterialDesc& a, const MaterialDesc& b) const {

@@ -79,7 +79,7 @@ void RenderSystem::Timed(Fn&& fn) {
 void RenderSystem::Render() {
     m_frameRendered = false;
     m_rendererSeconds = 0;
-    m_drawing = !m_paused && (!m_still || m_world.sceneSwitchPending());
+    m_drawing = !m_paused && !m_still;
     // A still frame has time to spare for what the renderer would otherwise do in the first
     // frame of the next scene.
     if (m_still && !m_drawing && !m_paused) Timed([&] { m_renderer->Prewarm(); });

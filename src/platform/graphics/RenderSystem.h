@@ -50,10 +50,10 @@ public:
     // While paused (a minimised window) frames run but draw nothing.
     void SetPaused(bool paused) { m_paused = paused; }
     bool paused() const { return m_paused; }
-    // The picture on screen is current, as judged before the frame: the frame draws nothing,
-    // unless by the drawing the scene is set to switch at its end, so that a scene's last
-    // state (a loading screen's full bar) is always shown. Holds for one frame. The first such
-    // frame lets the renderer prewarm (Renderer::Prewarm).
+    // The picture on screen is current, as judged before the frame: the frame draws nothing.
+    // That holds for a frame at whose end the scene switches too: the next scene's first
+    // frame follows at once, and drawing the old one again would only hold it back. Holds for
+    // one frame. The first such frame lets the renderer prewarm (Renderer::Prewarm).
     void SetStill(bool still) { m_still = still; }
 
     // The UI's overlay, drawn last; nullptr for none. The list must outlive its use here.
@@ -76,6 +76,8 @@ public:
 
     void Render() override;
     void EndFrame() override;
+    // Uploads the pattern textures of the mesh renderers that come alive with `next`.
+    void ScenePrepared(const Scene& next) override;
 
     // Called by components as they go.
     void Release(MeshRenderer& r);

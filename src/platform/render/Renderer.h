@@ -69,6 +69,13 @@ public:
     // BeginFrame and EndFrame: makes ahead what a driver would otherwise make at the first draw
     // of each pass, out of sight. Once per renderer; later calls do nothing.
     virtual void Prewarm() {}
+    // For the wait before a scene that was built ahead (the boot scene's before the menu), in
+    // a frame outside BeginFrame and EndFrame: makes now what that scene's first frame would
+    // make, the pattern texture of a kind its materials use, or the glyphs of the text lines
+    // in `ui` (quads are ignored). What is drawn does not change; a renderer that draws
+    // nothing makes nothing.
+    virtual void PrepareTexture(TextureKind) {}
+    virtual void PrepareText(const UiList&) {}
     virtual void RenderOverlay(const UiList& ui) = 0;
     virtual void EndFrame() = 0;
     virtual const FrameStats& Stats() const = 0;

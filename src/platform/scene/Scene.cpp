@@ -44,4 +44,16 @@ std::unique_ptr<GameObject> Scene::TakeRoot(GameObject& root) {
     return taken;
 }
 
+void VisitActive(const Scene& scene, const std::function<void(GameObject&)>& visit) {
+    std::vector<GameObject*> stack;
+    for (auto it = scene.roots().rbegin(); it != scene.roots().rend(); ++it) stack.push_back(it->get());
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if (!o->activeSelf()) continue;
+        visit(*o);
+        for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(it->get());
+    }
+}
+
 }  // namespace tb

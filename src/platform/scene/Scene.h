@@ -1,6 +1,7 @@
 #pragma once
 // A loaded scene: its root objects in file order. The persistent scene holds the objects that
 // survive scene loads.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,5 +33,10 @@ private:
     int m_buildIndex;
     std::vector<std::unique_ptr<GameObject>> m_roots;
 };
+
+// Each object of `scene` that is active itself and under active parents, parents first, in
+// file order: the objects that come alive with the scene. It reads only the objects' own
+// flags, so it serves a scene not yet linked or woken.
+void VisitActive(const Scene& scene, const std::function<void(GameObject&)>& visit);
 
 }  // namespace tb

@@ -163,7 +163,14 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
     const bool prepared = index == m_preparedIndex;
     if (prepared) {
         op->m_building = std::move(m_preparedProgress);
-        op->m_result = std::move(m_prepared);
+        if (m_preparedScene) {
+            std::promise<BuiltScene> finished;
+            finished.set_value(std::move(*m_preparedScene));
+            op->m_result = finished.get_future();
+            m_preparedScene.reset();
+        } else {
+            op->m_result = std::move(m_prepared);
+        }
         m_preparedIndex = -1;
     } else {
         op->m_building = std::make_shared<std::atomic<float>>(0.0f);
@@ -180,6 +187,7 @@ void SceneManager::Prepare(std::string_view name) {
     const int index = IndexOf(name);
     if (m_deterministic || index < 0 || index == m_preparedIndex) return;
     if (m_prepared.valid()) m_prepared.wait();  // the build it replaces must not outlive it
+    m_preparedScene.reset();
     m_preparedIndex = index;
     m_preparedProgress = std::make_shared<std::atomic<float>>(0.0f);
     m_prepared = BuildInBackground(index, m_preparedProgress);
@@ -188,7 +196,16 @@ void SceneManager::Prepare(std::string_view name) {
 bool SceneManager::Prepared(std::string_view name) const {
     const int index = IndexOf(name);
     return index >= 0 && index == m_preparedIndex &&
-           m_prepared.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+           (m_preparedScene || m_prepared.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
+}
+
+void SceneManager::CheckPrepared() {
+    if (m_preparedIndex < 0 || !m_prepared.valid() ||
+        m_prepared.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return;
+    m_preparedScene = m_prepared.get();
+    // A build that failed is reported by the load that takes it.
+    if (m_preparedScene->ok()) m_world.AnnouncePrepared(*m_preparedScene->scene);
 }
 
 bool SceneManager::Advance(AsyncOperation& op) {
@@ -211,6 +228,7 @@ bool SceneManager::Advance(AsyncOperation& op) {
 }
 
 void SceneManager::BeginFrame() {
+    CheckPrepared();
     for (auto it = m_loads.begin(); it != m_loads.end();) it = Advance(**it) ? it + 1 : m_loads.erase(it);
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,6 +76,8 @@ public:
     // build, and when that is finished reports ready in the frame it is asked for. Nothing is
     // linked, woken or switched before that load; another Prepare drops it. Deterministic runs
     // prepare nothing, so that they repeat frame by frame, and nor does an unknown name.
+    // At the first frame that finds the build finished, the world's systems hear of it
+    // (EngineSystem::ScenePrepared) and may make ahead what its first frame would.
     void Prepare(std::string_view name);
     // A prepared build of `name` (any of its names) is finished and waits for its load.
     bool Prepared(std::string_view name) const;
@@ -94,6 +97,8 @@ private:
     bool Install(BuiltScene built, bool atOnce);
     // A background load's check once a frame; false when it is over and leaves the list.
     bool Advance(AsyncOperation& op);
+    // Takes a finished prepared build out of its future and announces it.
+    void CheckPrepared();
 
     World& m_world;
     std::filesystem::path m_dir;
@@ -103,6 +108,7 @@ private:
     int m_preparedIndex = -1;
     std::shared_ptr<std::atomic<float>> m_preparedProgress;
     std::future<BuiltScene> m_prepared;
+    std::optional<BuiltScene> m_preparedScene;  // the finished build, once announced
     bool m_deterministic = false;
     SceneManager* m_previous = nullptr;
 };

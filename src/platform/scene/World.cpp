@@ -63,6 +63,10 @@ void World::RemoveSystem(EngineSystem* system) {
     std::erase(m_systems, system);
 }
 
+void World::AnnouncePrepared(const Scene& next) {
+    for (EngineSystem* s : m_systems) s->ScenePrepared(next);
+}
+
 void World::ReportException(Component& c, std::string_view callback, std::string_view what) {
     Log::Write(fmt::format("Exception in {}.{} on {}: {}", c.typeName(), callback,
                            c.m_object ? c.m_object->Path() : std::string("?"), what));

@@ -66,6 +66,10 @@ public:
     virtual void Render() {}
     virtual void EndFrame() {}
     virtual void SceneUnloading(Scene&) {}
+    // A scene built ahead of its load (SceneManager::Prepare) is ready: its objects exist but
+    // are not linked, woken or live. A system may make ahead what the scene's first frame
+    // would (uploads, glyphs); it must change nothing in the scene.
+    virtual void ScenePrepared(const Scene&) {}
 };
 
 class World {
@@ -90,6 +94,8 @@ public:
 
     void AddSystem(EngineSystem* system);
     void RemoveSystem(EngineSystem* system);
+    // Tells every system that `next` was built ahead of its load (EngineSystem::ScenePrepared).
+    void AnnouncePrepared(const Scene& next);
 
     // Object by path: the active scene first, then the persistent one.
     GameObject* Find(std::string_view path) const;

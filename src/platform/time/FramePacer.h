@@ -23,6 +23,10 @@ public:
     Clock::duration Delay(Clock::time_point now);
     // Sleeps that long.
     void Wait();
+    // Instead of a wait: the next frame starts at `now`, at once, and the ones after it are
+    // paced from it. For a frame that showed nothing new while the next one will (a scene
+    // switched in at its end): waiting out the period would only delay that picture.
+    void StartAt(Clock::time_point now) { m_start = now; }
 
 private:
     Clock::duration m_period{};

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/Transform.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Canvas.h"
@@ -33,6 +34,10 @@ void UiLayout::Build(World& world, glm::vec2 screen) {
         if (Widget* w = Enabled(m_slots[i].widget)) w->BeforeChildrenLayout();
     if (!walked && PlacingIsCurrent(screen)) return;
     ++m_placings;
+    PlaceAll(screen);
+}
+
+void UiLayout::PlaceAll(glm::vec2 screen) {
     m_screen = screen;
     m_rectChanges = RectTransform::changes();
     m_scaleChanges = Transform::scaleChanges();
@@ -56,6 +61,24 @@ bool UiLayout::PlacingIsCurrent(glm::vec2 screen) const {
         if ((w ? w->DrawScale() : 1.0f) != m_slots[i].drawScale) return false;
     }
     return true;
+}
+
+void UiLayout::BuildAhead(const Scene& scene, glm::vec2 screen) {
+    m_canvases.clear();
+    VisitActive(scene, [this](GameObject& o) {
+        const Canvas* c = Enabled(o.GetComponent<Canvas>());
+        if (c && !UnderAnotherCanvas(o)) m_canvases.push_back(c);
+    });
+    std::stable_sort(m_canvases.begin(), m_canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    m_structure = 0;  // no world's version: the next Build walks its own canvases
+    m_liveCanvases.clear();
+    m_orders.clear();
+    Walk();
+    for (std::size_t i : m_widgetSlots)
+        if (Widget* w = Enabled(m_slots[i].widget)) w->BeforeChildrenLayout();
+    PlaceAll(screen);
+}
 }
 
 bool UiLayout::WalkIsCurrent(World& world) {

@@ -24,6 +24,7 @@ namespace tb {
 
 class GameObject;
 class RectTransform;
+class Scene;
 class Text;
 class UiImage;
 class World;
@@ -47,6 +48,9 @@ class UiLayout {
 public:
     // Valid until the world changes structure; rebuild before each use.
     void Build(World& world, glm::vec2 screen);
+    // The same for a scene not yet live (built ahead of its load): its active canvases, laid
+    // out as Build will lay them out once the scene is the world's. The next Build walks again.
+    void BuildAhead(const Scene& scene, glm::vec2 screen);
 
     const std::vector<const Canvas*>& canvases() const { return m_canvases; }
     const std::vector<UiNode>& nodes() const { return m_nodes; }
@@ -72,6 +76,7 @@ private:
     };
     bool WalkIsCurrent(World& world);
     bool PlacingIsCurrent(glm::vec2 screen) const;
+    void PlaceAll(glm::vec2 screen);  // every node placed for the screen, and what it was placed from kept
     void Walk();
     void Visit(GameObject& object, int parent, int canvas);
     void Place(std::size_t i);

@@ -51,6 +51,9 @@ public:
     // Asked at each Render: false lays out (fingers and scripts read the layout) but paints
     // nothing, leaving LastFrame() empty. Empty: always painted.
     void SetPaintWanted(std::function<bool()> wanted) { m_paintWanted = std::move(wanted); }
+    // Hears the text lines of a scene built ahead of its load, laid out for this screen
+    // (the renderer's PrepareText). Empty: nothing is laid out ahead.
+    void SetTextPreparer(std::function<void(const UiList&)> prepare) { m_prepareText = std::move(prepare); }
 
     // A finger (id 0 and up) or the mouse (kMousePointer) at drawable pixels, y down.
     void Touch(int pointer, TouchPhase phase, float x, float y);
@@ -79,6 +82,7 @@ public:
     void BeginFrame() override;
     void Render() override;
     void EndFrame() override;
+    void ScenePrepared(const Scene& next) override;
 
 private:
     struct Pointer {
@@ -101,6 +105,7 @@ private:
     glm::ivec2 m_screen{1280, 720};
     TextMeasure m_measure;
     std::function<bool()> m_paintWanted;
+    std::function<void(const UiList&)> m_prepareText;
     UiLayout m_layout;
     TextLayoutCache m_textLayouts;
     UiList m_list;

@@ -22,4 +22,17 @@ void UiSystem::Paint() {
     m_textLayouts.EndFrame();
 }
 
+// Only the labels: their glyphs are what the scene's first frame would rasterise. Their texts
+// are as the scene file sets them; what the scene's code writes at its start is not known yet.
+void UiSystem::ScenePrepared(const Scene& next) {
+    if (!m_prepareText || (m_paintWanted && !m_paintWanted())) return;
+    UiLayout ahead;
+    ahead.BuildAhead(next, glm::vec2(m_screen));
+    UiList list;
+    UiPainter painter(list, m_measure);
+    for (const UiNode& node : ahead.nodes())
+        if (node.text) painter.Label(node.rect, *node.text, Color(1.0f), node.pixelsPerUnit);
+    m_prepareText(list);
+}
+
 }  // namespace tb

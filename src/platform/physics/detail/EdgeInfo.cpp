@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <future>
 #include <list>
 #include <mutex>
 #include <vector>
 
 #include <fmt/format.h>
 
+#include "platform/jobs/Background.h"
 #include "platform/jobs/ParallelFor.h"
 #include "platform/log/Log.h"
 #include "platform/physics/EdgeInfoCache.h"
@@ -182,6 +184,25 @@ std::mutex g_mutex;      // the kept fields and the cache folder
 std::list<Kept> g_kept;  // most recently used first
 std::filesystem::path g_cacheDir;
 
+std::mutex g_writesMutex;
+std::vector<std::future<void>> g_writes;  // files being written
+
+// The table only read meanwhile: Bullet reads it, never changes it, once made.
+void WriteInBackground(std::filesystem::path path, HeightfieldShape hf, std::uint64_t field,
+                       std::shared_ptr<const btTriangleInfoMap> edges) {
+    hf.heights = nullptr;  // the file's header takes the sizes only; the heights may go
+    auto write = RunInBackground([path = std::move(path), hf, field, edges = std::move(edges)] {
+        std::string error;
+        if (!WriteEdgeInfo(path, hf, field, *edges, error))
+            Log::Write(fmt::format("edge data {}: {}; made again next run", path.string(), error));
+    });
+    std::lock_guard lock(g_writesMutex);
+    std::erase_if(g_writes, [](const std::future<void>& w) {
+        return w.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+    g_writes.push_back(std::move(write));
+}
+
 // The table from the cache folder, else made (and then written there for the next run).
 std::shared_ptr<btTriangleInfoMap> ReadOrBuild(const HeightfieldShape& hf, unsigned threads) {
     if (g_cacheDir.empty()) return BuildHeightfieldEdgeInfo(hf, threads);
@@ -191,9 +212,7 @@ std::shared_ptr<btTriangleInfoMap> ReadOrBuild(const HeightfieldShape& hf, unsig
     if (auto edges = ReadEdgeInfo(path, hf, field, reason)) return edges;
     if (!reason.empty()) Log::Write(fmt::format("edge data {}: {}; made again", path.string(), reason));
     auto edges = BuildHeightfieldEdgeInfo(hf, threads);
-    std::string error;
-    if (!WriteEdgeInfo(path, hf, field, *edges, error))
-        Log::Write(fmt::format("edge data {}: {}; made again next run", path.string(), error));
+    WriteInBackground(path, hf, field, edges);
     return edges;
 }
 
@@ -267,7 +286,17 @@ void ForgetKeptEdgeInfo() {
 
 namespace tb {
 
+void WaitForEdgeInfoWrites() {
+    std::vector<std::future<void>> writes;
+    {
+        std::lock_guard lock(detail::g_writesMutex);
+        writes.swap(detail::g_writes);
+    }
+    for (auto& w : writes) w.wait();
+}
+
 void SetEdgeInfoCacheDir(std::filesystem::path dir) {
+    WaitForEdgeInfoWrites();
     std::lock_guard lock(detail::g_mutex);
     detail::g_cacheDir = std::move(dir);
 }

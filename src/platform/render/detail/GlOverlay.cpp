@@ -7,6 +7,15 @@
 
 namespace tb::detail {
 
+void GlRenderer::PrepareText(const UiList& ui) {
+    for (std::size_t i = 0; i < ui.Size(); ++i) {
+        if (ui[i].kind == UiItem::Kind::Text) {
+            m_text.Place(ui[i].text);
+        }
+    }
+    m_text.Upload();
+}
+
 void GlRenderer::RenderOverlay(const UiList& ui) {
     if (ui.Size() == 0 || m_surface.x <= 0 || m_surface.y <= 0) {
         return;

@@ -77,6 +77,8 @@ public:
     void DestroyTarget(TargetId target) override { m_res.DestroyTarget(target); }
     TextureId TargetTexture(TargetId target) const override;
     glm::ivec2 TargetSize(TargetId target) const override;
+    void PrepareTexture(TextureKind kind) override { m_res.PreparePattern(kind); }
+    void PrepareText(const UiList& ui) override;
 
     void BeginFrame(glm::ivec2 surface) override;
     void SetEnvironment(const Environment& environment) override { m_env = environment; }

@@ -71,6 +71,8 @@ public:
     const GlTarget* Target(TargetId target) const { return m_targets.Find(static_cast<std::uint32_t>(target)); }
 
     GLuint White() { return PatternTexture(TextureKind::None); }
+    // The pattern a material of `kind` would upload at its creation, made now.
+    void PreparePattern(TextureKind kind) { PatternTexture(kind); }
 
 private:
     GLuint PatternTexture(TextureKind kind);

@@ -287,9 +287,9 @@ TEST_F(RenderSystemTest, APausedSystemRunsFramesButDrawsNothing) {
     EXPECT_EQ(system.framesRendered(), 1);
 }
 
-// A frame judged still draws nothing, unless a scene switch is queued by its drawing: the
-// old scene's last picture (a loading screen's full bar) is shown before the new one.
-TEST_F(RenderSystemTest, AStillFrameDrawsOnlyWhenTheSceneSwitchesAtItsEnd) {
+// A frame judged still draws nothing, a frame at whose end the scene switches too: the old
+// scene is not drawn again just before the new one's first frame.
+TEST_F(RenderSystemTest, AStillFrameDrawsNothingEvenWhenTheSceneSwitchesAtItsEnd) {
     MakeCamera("Cam", 0.0f);
     system.SetStill(true);
     world.Frame(0.016);
@@ -299,8 +299,10 @@ TEST_F(RenderSystemTest, AStillFrameDrawsOnlyWhenTheSceneSwitchesAtItsEnd) {
     system.SetStill(true);
     world.QueueSceneSwitch(std::make_unique<Scene>("Next"));
     world.Frame(0.016);
-    EXPECT_TRUE(system.frameRendered());
+    EXPECT_FALSE(system.frameRendered());
     EXPECT_EQ(world.activeScene().name(), "Next");
+    world.Frame(0.016);
+    EXPECT_TRUE(system.frameRendered()) << "the new scene's first frame";
     system.SetPaused(true);
     world.QueueSceneSwitch(std::make_unique<Scene>("Again"));
     world.Frame(0.016);

@@ -151,10 +151,12 @@ protected:
         ForgetKeptEdgeInfo();
     }
 
-    // What a new run of the game gets for the field.
+    // What a new run of the game gets for the field, once the file it may write is written.
     std::shared_ptr<btTriangleInfoMap> NextRun(const HeightfieldShape& hf) {
         ForgetKeptEdgeInfo();
-        return HeightfieldEdgeInfo(hf, 2);
+        auto edges = HeightfieldEdgeInfo(hf, 2);
+        WaitForEdgeInfoWrites();
+        return edges;
     }
     std::vector<char> Bytes(const fs::path& file) const {
         std::ifstream in(file, std::ios::binary);
@@ -173,6 +175,7 @@ protected:
 TEST_F(EdgeInfoCacheTest, AGoodFileStandsForTheTable) {
     const btTriangleInfoMap want = BulletsOwn(m_field.shape);
     ExpectSameTable(want, *HeightfieldEdgeInfo(m_field.shape, 2));
+    WaitForEdgeInfoWrites();
     const fs::path file = EdgeInfoFile(m_dir, FieldHash(m_field.shape));
     ASSERT_TRUE(fs::exists(file));
     ExpectSameTable(want, *NextRun(m_field.shape));
@@ -190,6 +193,7 @@ TEST_F(EdgeInfoCacheTest, AGoodFileStandsForTheTable) {
 TEST_F(EdgeInfoCacheTest, RefusesADamagedOrForeignFileAndMakesItAgain) {
     const btTriangleInfoMap want = BulletsOwn(m_field.shape);
     HeightfieldEdgeInfo(m_field.shape, 2);
+    WaitForEdgeInfoWrites();
     const fs::path file = EdgeInfoFile(m_dir, FieldHash(m_field.shape));
     const std::vector<char> good = Bytes(file);
     ASSERT_GT(good.size(), 64u);
@@ -243,8 +247,22 @@ TEST_F(EdgeInfoCacheTest, AFolderThatCannotBeWrittenStillGivesTheTable) {
     // A plain file where the folder should be.
     Write(m_dir, {'x'});
     ExpectSameTable(BulletsOwn(m_field.shape), *HeightfieldEdgeInfo(m_field.shape, 2));
+    WaitForEdgeInfoWrites();
     EXPECT_EQ(Log::CountContaining("made again next run"), 1u);
     fs::remove(m_dir);
+}
+
+// The file is written behind the load; the app sets the folder empty as it closes, and that
+// waits for the write, so a run that ends at once still leaves the whole file for the next.
+TEST_F(EdgeInfoCacheTest, AWriteBehindTheLoadIsFinishedWhenTheFolderChanges) {
+    const btTriangleInfoMap want = BulletsOwn(m_field.shape);
+    HeightfieldEdgeInfo(m_field.shape, 2);
+    SetEdgeInfoCacheDir({});
+    const fs::path file = EdgeInfoFile(m_dir, FieldHash(m_field.shape));
+    ASSERT_TRUE(fs::exists(file));
+    SetEdgeInfoCacheDir(m_dir);
+    ExpectSameTable(want, *NextRun(m_field.shape));
+    EXPECT_EQ(Log::CountContaining("edge data"), 0u) << "read whole, not made again";
 }
 
 TEST_F(EdgeInfoCacheTest, NoFolderKeepsNothingOnDisk) {

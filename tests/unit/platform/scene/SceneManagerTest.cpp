@@ -110,6 +110,38 @@ TEST_F(Scenes, APreparedSceneWaitsUnseenThenIsReadyInTheFrameItsLoadStarts) {
     EXPECT_TRUE(op->isDone());
 }
 
+// The systems may make ahead what a prepared scene's first frame needs: they see its objects
+// once, at the first frame that finds the build finished, before anything of it wakes; a build
+// that failed is not shown to them.
+TEST_F(Scenes, TheSystemsSeeAPreparedBuildOnceBeforeItsLoad) {
+    struct Listener : EngineSystem {
+        std::vector<std::string> seen;
+        void ScenePrepared(const Scene& next) override {
+            seen.push_back(next.name() + (next.Find("/Track") ? " with /Track" : " without /Track"));
+        }
+    } listener;
+    world.AddSystem(&listener);
+    Calls().clear();
+    manager->Prepare("Gameplay");
+    ASSERT_TRUE(WaitPrepared(*manager, "Gameplay"));
+    EXPECT_TRUE(listener.seen.empty()) << "only in a frame, on the main thread";
+    world.Frame(0.016);
+    world.Frame(0.016);
+    EXPECT_EQ(listener.seen, std::vector<std::string>{"Gameplay with /Track"});
+    for (const std::string& call : Calls()) EXPECT_NE(call.rfind("play.", 0), 0u) << call << ": nothing of it wakes";
+    EXPECT_TRUE(manager->Prepared("Gameplay")) << "still waiting for its load";
+    auto op = manager->LoadSceneAsync("Gameplay");
+    EXPECT_FLOAT_EQ(op->progress(), 0.9f) << "the build they saw is the one loaded";
+    world.Frame(0.016);
+    EXPECT_TRUE(manager->IsActive("Gameplay"));
+
+    manager->Prepare("Broken");
+    ASSERT_TRUE(WaitPrepared(*manager, "Broken"));
+    world.Frame(0.016);
+    EXPECT_EQ(listener.seen.size(), 1u) << "a failed build is not shown";
+    world.RemoveSystem(&listener);
+}
+
 TEST_F(Scenes, NothingIsPreparedForAnUnknownNameOrADeterministicRun) {
     manager->Prepare("Nowhere");
     EXPECT_FALSE(manager->Prepared("Nowhere"));

@@ -49,6 +49,16 @@ TEST(FramePacer, ALateFrameStartsTheNextAtOnceWithoutCatchingUp) {
     for (std::size_t i = 0; i < starts.size(); ++i) EXPECT_NEAR(starts[i], expected[i], 1e-3) << "frame " << i;
 }
 
+TEST(FramePacer, AFrameStartedAtOnceSetsTheBeatForTheNext) {
+    FramePacer pacer(100.0);
+    const Clock::time_point t0{};
+    EXPECT_EQ(pacer.Delay(t0 + 2ms), Clock::duration::zero());  // frame 1 starts at 2 ms
+    // Frame 1 shows nothing: instead of waiting until 12 ms, frame 2 starts as it ends.
+    pacer.StartAt(t0 + 5ms);
+    EXPECT_NEAR(Ms(pacer.Delay(t0 + 9ms)), 6.0, 1e-3) << "frame 3 starts a period after frame 2, at 15 ms";
+    EXPECT_NEAR(Ms(pacer.Delay(t0 + 16ms)), 9.0, 1e-3) << "and frame 4 a period after that, at 25 ms";
+}
+
 TEST(FramePacer, ARateThatIsNotAboveZeroPacesAtTheDefault) {
     struct Case {
         double hz;
