@@ -79,7 +79,6 @@ void UiLayout::BuildAhead(const Scene& scene, glm::vec2 screen) {
         if (Widget* w = Enabled(m_slots[i].widget)) w->BeforeChildrenLayout();
     PlaceAll(screen);
 }
-}
 
 bool UiLayout::WalkIsCurrent(World& world) {
     const bool sameStructure = m_structure == world.structureVersion();
