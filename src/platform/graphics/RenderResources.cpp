@@ -64,7 +64,7 @@ void RenderSystem::EnsureMesh(MeshRenderer& r) {
 }
 
 void RenderSystem::ScenePrepared(const Scene& next) {
-    if (!m_renderer.Draws()) return;
+    if (!m_renderer->Draws()) return;
     std::vector<TextureKind> kinds;
     VisitActive(next, [&](GameObject& o) {
         const MeshRenderer* r = o.GetComponent<MeshRenderer>();
@@ -72,7 +72,7 @@ void RenderSystem::ScenePrepared(const Scene& next) {
         const TextureKind kind = r->Material().texture;
         if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) kinds.push_back(kind);
     });
-    for (TextureKind kind : kinds) m_renderer.PrepareTexture(kind);
+    for (TextureKind kind : kinds) m_renderer->PrepareTexture(kind);
 }
 
 bool RenderSystem::MaterialOrder::operator()(const MaterialDesc& a, const MaterialDesc& b) const {
