@@ -37,63 +37,56 @@ bool PlayArea::Contains(const glm::vec3& p) const {
     return d.x <= 0.5f * size.x && d.y <= 0.5f * size.y && d.z <= 0.5f * size.z;
 }
 
-PlayArea::Watched& PlayArea::Slot(std::size_t i) {
+void PlayArea::Remember(Watched& w, const Transform& t) {
+    w.position = t.position();
+    w.rotation = t.rotation();
+    w.known = true;
+}
+
+template <class F>
+void PlayArea::ForEachInPlay(F&& f) {
     if (m_watched.size() < watch.items().size()) m_watched.resize(watch.items().size());
-    return m_watched[i];
+    for (std::size_t i = 0; i < watch.items().size(); ++i) {
+        GameObject* object = watch.items()[i].get();
+        if (object && object->activeInHierarchy()) f(*object, m_watched[i]);
+    }
 }
 
 void PlayArea::MarkSafe() {
     // Before the first step the level may still be putting its player in place.
     if (!m_stepped) return;
-    for (std::size_t i = 0; i < watch.items().size(); ++i) {
-        GameObject* object = watch.items()[i].get();
-        if (!object || !object->activeInHierarchy()) continue;
-        const glm::vec3 p = object->transform().position();
-        if (!Contains(p)) continue;  // a pose outside is never one to come back to
-        Watched& w = Slot(i);
-        w.position = p;
-        w.rotation = object->transform().rotation();
-        w.known = true;
-    }
+    ForEachInPlay([this](GameObject& object, Watched& w) {
+        // A pose outside is never one to come back to.
+        if (Contains(object.transform().position())) Remember(w, object.transform());
+    });
 }
 
 void PlayArea::ReturnToSafe() {
-    for (std::size_t i = 0; i < watch.items().size(); ++i) {
-        GameObject* object = watch.items()[i].get();
-        if (!object || !object->activeInHierarchy()) continue;
-        Watched& w = Slot(i);
-        if (!w.known || Contains(object->transform().position())) continue;
-        object->transform().SetPositionAndRotation(w.position, w.rotation);
-        if (auto* body = object->GetComponent<Rigidbody>()) {
+    ForEachInPlay([this](GameObject& object, Watched& w) {
+        if (!w.known || Contains(object.transform().position())) return;
+        object.transform().SetPositionAndRotation(w.position, w.rotation);
+        if (auto* body = object.GetComponent<Rigidbody>()) {
             body->SetVelocity(glm::vec3(0.0f));
             body->SetAngularVelocity(glm::vec3(0.0f));
         }
-        Log::Write(fmt::format("{} left the play area; back at its last safe place", object->Path()));
-    }
+        Log::Write(fmt::format("{} left the play area; back at its last safe place", object.Path()));
+    });
 }
 
 void PlayArea::FixedUpdate() {
-    for (std::size_t i = 0; i < watch.items().size(); ++i) {
-        GameObject* object = watch.items()[i].get();
-        if (!object || !object->activeInHierarchy()) continue;
-        Watched& w = Slot(i);
-        const glm::vec3 p = object->transform().position();
-        const bool inside = Contains(p);
+    ForEachInPlay([this](GameObject& object, Watched& w) {
+        const bool inside = Contains(object.transform().position());
         // The first step after an object comes into play is where it was put: safe to return to.
-        if (!w.known && inside) {
-            w.position = p;
-            w.rotation = object->transform().rotation();
-            w.known = true;
-        }
+        if (!w.known && inside) Remember(w, object.transform());
         if (inside) {
             w.outside = false;
-            continue;
+            return;
         }
-        if (w.outside) continue;
+        if (w.outside) return;
         w.outside = true;
         ++leaves;
         onLeave.Invoke();
-    }
+    });
     m_stepped = true;
 }
 

@@ -38,7 +38,10 @@ private:
         bool known = false;  // a safe pose is held
         bool outside = false;
     };
-    Watched& Slot(std::size_t i);
+    static void Remember(Watched& w, const Transform& t);
+    // f(object, its slot) for each watched object that is in play (alive and active).
+    template <class F>
+    void ForEachInPlay(F&& f);
     std::vector<Watched> m_watched;
     bool m_stepped = false;
 };
