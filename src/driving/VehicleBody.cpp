@@ -1,8 +1,5 @@
 #include "driving/VehicleBody.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "platform/time/Time.h"
 
 namespace tb {
@@ -37,24 +34,7 @@ void CentreOfMasss::Start() {
     rb->SetCenterOfMass(com);
 }
 
-void EngineSound::Reflect(TypeBuilder<EngineSound>& t) {
-    t.Field("controller", &EngineSound::controller);
-    t.Field("source", &EngineSound::source);
-    t.Field("idlePitch", &EngineSound::idlePitch);
-    t.Field("maxPitch", &EngineSound::maxPitch);
-    t.Field("rpmAtMaxPitch", &EngineSound::rpmAtMaxPitch);
-}
-
-void EngineSound::Update() {
-    if (!controller) controller = Ref<VehicleController>(GetComponent<VehicleController>());
-    if (!source) source = Ref<AudioSourceComponent>(GetComponent<AudioSourceComponent>());
-    const float rpm = std::abs(controller->drivenWheelRpm());
-    const float t = rpmAtMaxPitch > 0 ? std::clamp(rpm / rpmAtMaxPitch, 0.0f, 1.0f) : 0.0f;
-    source->SetPitch(idlePitch + (maxPitch - idlePitch) * t);
-}
-
 TB_REGISTER_COMPONENT(wheelrotate)
 TB_REGISTER_COMPONENT(CentreOfMasss)
-TB_REGISTER_COMPONENT(EngineSound)
 
 }  // namespace tb

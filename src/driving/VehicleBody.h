@@ -1,7 +1,6 @@
 #pragma once
-// Dressing that needs the vehicle's physics: spinning wheel visuals, a fixed centre of mass,
-// and the engine note.
-#include "platform/audio/scene/AudioSourceComponent.h"
+// Dressing that needs the vehicle's physics: spinning wheel visuals and a fixed centre of mass.
+// Its sound is in VehicleSound.h.
 #include "platform/physics/scene/Rigidbody.h"
 #include "platform/physics/scene/VehicleController.h"
 
@@ -25,19 +24,6 @@ public:
     glm::vec3 com{0.0f};
     Ref<Rigidbody> rb;
     void Start() override;
-};
-
-// The engine note: the pitch of an audio source follows the driven wheels' rpm.
-class EngineSound : public Component {
-    TB_COMPONENT_TYPE(EngineSound)
-public:
-    static void Reflect(TypeBuilder<EngineSound>& t);
-    Ref<VehicleController> controller;  // empty: the one on this object
-    Ref<AudioSourceComponent> source;   // empty: the one on this object
-    float idlePitch = 0.7f;
-    float maxPitch = 2.0f;
-    float rpmAtMaxPitch = 700.0f;
-    void Update() override;
 };
 
 }  // namespace tb

@@ -26,6 +26,23 @@ void BgScript::SetVolume() {
     volMusic = source->volume();
 }
 
+void BgScript::PlayTrack(const AudioClipAsset& track) {
+    auto* source = GetComponent<AudioSourceComponent>();
+    if (!source || !track.clip || (source->clip.clip == track.clip && source->isPlaying())) return;
+    source->clip = track;
+    source->loop = true;
+    source->Play();
+}
+
+void MusicTrack::Reflect(TypeBuilder<MusicTrack>& t) {
+    t.Field("clip", &MusicTrack::clip);
+}
+
+void MusicTrack::Start() {
+    if (BgScript* music = BgScript::Bginstance.get()) music->PlayTrack(clip);
+}
+
 TB_REGISTER_COMPONENT(BgScript)
+TB_REGISTER_COMPONENT(MusicTrack)
 
 }  // namespace tb

@@ -6,6 +6,7 @@
 // first hands its slider to the survivor: the survivor's own slider went with the first visit
 // of that scene, and the menu's slider events call the live instance, so without the hand-over
 // no later visit's slider could reach the music.
+#include "platform/audio/scene/AudioSourceComponent.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/TypeInfo.h"
 
@@ -25,6 +26,20 @@ public:
     void Awake() override;
 
     void SetVolume();
+    // Plays `track` on the music's source from its start, at the volume the player set; the
+    // track already playing goes on undisturbed.
+    void PlayTrack(const AudioClipAsset& track);
+};
+
+// A scene's own music: when the scene starts, the persistent music switches to `clip` (the menu
+// has its track, the levels theirs). Without a live BgScript (a scene opened directly) nothing
+// plays.
+class MusicTrack : public Component {
+    TB_COMPONENT_TYPE(MusicTrack)
+public:
+    AudioClipAsset clip;
+    static void Reflect(TypeBuilder<MusicTrack>& t);
+    void Start() override;
 };
 
 // Registration shared by the two persistent audio components: true when `self` is the one

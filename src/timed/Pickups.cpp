@@ -1,5 +1,6 @@
 #include "timed/Pickups.h"
 
+#include "frontend/SfxManager.h"
 #include "hud/UI_Manager.h"
 #include "platform/log/Log.h"
 #include "platform/time/Time.h"
@@ -18,8 +19,14 @@ void SpinningPickup::Update() {
     transform().Rotate(glm::vec3(0, 1, 0), rotateSpeed * Time::deltaTime());
 }
 
+// After the pickup's own steps: it counts whether or not anything can play.
+void SpinningPickup::Chime() const {
+    SfxManager::PlayShot(pickupSound);
+}
+
 void TimerAdd::Reflect(TypeBuilder<TimerAdd>& t) {
     t.Field("rotateSpeed", &TimerAdd::rotateSpeed);
+    t.Field("pickupSound", &TimerAdd::pickupSound);
 }
 
 void TimerAdd::OnTriggerEnter(Collider& other) {
@@ -27,10 +34,12 @@ void TimerAdd::OnTriggerEnter(Collider& other) {
     GameManager& gm = *GameManager::instance;
     gm.LevelsTimer[GameManager::Level()] += 10.0f;
     gameObject().SetActive(false);
+    Chime();
 }
 
 void CoinsAdd::Reflect(TypeBuilder<CoinsAdd>& t) {
     t.Field("rotateSpeed", &CoinsAdd::rotateSpeed);
+    t.Field("pickupSound", &CoinsAdd::pickupSound);
 }
 
 void CoinsAdd::OnTriggerEnter(Collider& other) {
@@ -39,6 +48,7 @@ void CoinsAdd::OnTriggerEnter(Collider& other) {
     gm.CoinsInLevel += 1;
     Log::Write(std::to_string(gm.CoinsInLevel));
     gameObject().SetActive(false);
+    Chime();
 }
 
 void Trrigered::OnTriggerEnter(Collider& other) {

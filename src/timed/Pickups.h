@@ -1,17 +1,23 @@
 #pragma once
 // The timed levels' trigger volumes: time and coin pickups, the finish, failure volumes and a
 // general event volume. Only the driven vehicle's front collider (tag "Front") counts.
+#include "platform/audio/scene/AudioSourceComponent.h"
 #include "platform/physics/scene/Collider.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/TypeInfo.h"
 
 namespace tb {
 
-// Spins in place; the pickups below share it.
+// Spins in place; the pickups below share it. `pickupSound` chimes through the persistent sound
+// effects (the pickup's own object goes inactive at once, and its sound with it).
 class SpinningPickup : public Component {
 public:
     float rotateSpeed = 100;
+    AudioClipAsset pickupSound;
     void Update() override;
+
+protected:
+    void Chime() const;
 };
 
 class TimerAdd : public SpinningPickup {

@@ -1,4 +1,4 @@
-// Writes the game's sound assets: click.wav, music_loop.wav and engine.wav.
+// Writes the game's sound assets into one folder, and says how bright each one is.
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Clips.h"
+#include "Spectrum.h"
 #include "WavWriter.h"
 
 namespace {
@@ -16,7 +17,11 @@ bool Write(const std::filesystem::path& dir, const char* name, const tb::audioge
         std::fprintf(stderr, "%s\n", error.c_str());
         return false;
     }
-    std::printf("%s: %zu samples at %d Hz\n", (dir / name).string().c_str(), clip.samples.size(), clip.rate);
+    const double seconds = static_cast<double>(clip.samples.size()) / clip.rate;
+    std::printf("%s: %.2f s at %d Hz, %zu bytes; energy above 2.5 kHz %.2f%%, above 8 kHz %.2f%%\n",
+                (dir / name).string().c_str(), seconds, clip.rate, 44 + 2 * clip.samples.size(),
+                100.0 * tb::audiogen::EnergyShareAbove(clip.samples, clip.rate, 2500.0),
+                100.0 * tb::audiogen::EnergyShareAbove(clip.samples, clip.rate, 8000.0));
     return true;
 }
 
@@ -34,8 +39,22 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot create %s: %s\n", out.string().c_str(), ec.message().c_str());
         return 1;
     }
-    const bool ok = Write(out, "click.wav", tb::audiogen::MakeClick()) &&
-                    Write(out, "music_loop.wav", tb::audiogen::MakeMusicLoop()) &&
-                    Write(out, "engine.wav", tb::audiogen::MakeEngine());
-    return ok ? 0 : 1;
+    using namespace tb::audiogen;
+    const struct {
+        const char* name;
+        Clip (*make)();
+    } clips[] = {
+        {"click.wav", MakeClick},
+        {"music_loop.wav", MakeMenuMusic},
+        {"music_drive.wav", MakeDriveMusic},
+        {"engine.wav", MakeEngine},
+        {"engine_load.wav", MakeEngineLoad},
+        {"skid.wav", MakeSkid},
+        {"impact.wav", MakeImpact},
+        {"coin.wav", MakeCoin},
+        {"time_bonus.wav", MakeTimeBonus},
+    };
+    for (const auto& c : clips)
+        if (!Write(out, c.name, c.make())) return 1;
+    return 0;
 }

@@ -3,9 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <thread>
 
 #include <fmt/format.h>
 
@@ -118,7 +120,8 @@ bool App::Setup() {
     AdSdk::Use(m_ads.get());
     m_world = std::make_unique<World>();
     m_adPump = std::make_unique<AdEventPump>(*m_world, *m_ads);
-    m_audio = std::make_unique<AudioSystem>(*m_world, m_contentRoot / "assets/audio", m_options.headless);
+    m_audio = std::make_unique<AudioSystem>(*m_world, m_contentRoot / "assets/audio",
+                                            m_options.headless && !m_options.listen);
     // The interstitial and the rewarded ad interrupt play and hold the game; the app-open ad
     // comes up as the app comes to the front, over a menu at rest.
     m_pause = std::make_unique<AppPause>(*m_world, m_audio->device(), [this] {
@@ -236,6 +239,15 @@ void App::Frame() {
     m_pause->BeforeFrame();
     m_world->Frame(m_options.frameDt);
     m_graphics->Present();
+    if (m_options.listen) {
+        // The sound plays on the clock, so the frames keep to it: a second of script is a
+        // second of sound. A frame that ran late does not make the next ones hurry.
+        const auto now = std::chrono::steady_clock::now();
+        const auto step = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(m_options.frameDt));
+        m_listenDeadline = std::max(m_listenDeadline + step, now);
+        std::this_thread::sleep_until(m_listenDeadline);
+    }
 }
 
 int App::RunScript() {

@@ -1,6 +1,7 @@
 #pragma once
 // The application: finds its folders, opens the log, preference store and analytics, builds
 // the world and the scene manager, then runs the main loop or a scenario script.
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -76,8 +77,9 @@ private:
     std::unique_ptr<AdOverlay> m_adOverlay;  // windowed runs only
     std::unique_ptr<Autopilot> m_autopilot;
     std::unique_ptr<AudioSystem> m_audio;
-    std::unique_ptr<AppPause> m_pause;         // after the world and the sound it pauses
-    std::unique_ptr<BootTiming> m_bootTiming;  // --boot-timing only
+    std::unique_ptr<AppPause> m_pause;                       // after the world and the sound it pauses
+    std::unique_ptr<BootTiming> m_bootTiming;                // --boot-timing only
+    std::chrono::steady_clock::time_point m_listenDeadline;  // --listen: when the next frame may start
 };
 
 // main(): parses the command line and runs the app.

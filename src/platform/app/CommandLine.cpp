@@ -20,6 +20,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     cli.add_option("--window", window, "Window size, WxH");
     cli.add_flag("--fullscreen", o.fullscreen, "Start full screen");
     cli.add_flag("--gles", o.gles, "Render with OpenGL ES 3.0");
+    cli.add_flag("--listen", o.listen,
+                 "Open the audio device even headless and run a script's frames in real time, to hear or record "
+                 "its sound");
     cli.add_flag("--boot-timing", o.bootTiming,
                  "Print how long the window took to open, to show a frame and to show a menu that takes a tap, "
                  "then quit");

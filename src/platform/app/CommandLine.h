@@ -17,6 +17,9 @@ struct AppOptions {
     bool fullscreen = false;
     bool gles = false;
     bool bootTiming = false;  // print how long the start took, then quit (see BootTiming.h)
+    // Sound on and a script's frames at the clock's pace, headless too: what the game plays can
+    // be heard, or written to a file through OpenAL's wave-file output.
+    bool listen = false;
 };
 
 struct ParsedCommandLine {

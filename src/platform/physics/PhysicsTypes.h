@@ -121,6 +121,7 @@ struct CollisionEvent {
     BodyId bodyB = BodyId::None;
     glm::vec3 point{0.0f};
     glm::vec3 normal{0.0f};  // from b towards a
+    float impulse = 0.0f;    // N s the solver applied over the pair's touching points this step
 };
 
 }  // namespace tb

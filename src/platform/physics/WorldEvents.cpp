@@ -14,6 +14,7 @@ struct Touch {
     Pair pair;
     btVector3 point;
     btVector3 normal;  // from pair.second towards pair.first
+    float impulse;     // this step's, N s
 };
 
 // A manifold may hold points of several compound children (each point names its child), and
@@ -119,7 +120,7 @@ void WorldImpl::ComputeCollisionEvents() {
                 std::swap(a, b);
                 normal = -normal;
             }
-            current.push_back({{a, b}, pt.getPositionWorldOnB(), normal});
+            current.push_back({{a, b}, pt.getPositionWorldOnB(), normal, pt.getAppliedImpulse()});
         });
     }
     std::stable_sort(current.begin(), current.end(), [](const Touch& x, const Touch& y) { return x.pair < y.pair; });
@@ -127,6 +128,11 @@ void WorldImpl::ComputeCollisionEvents() {
     std::vector<Pair> pairs;
     for (const Touch& t : current) {
         if (!pairs.empty() && pairs.back() == t.pair) {
+            // A blow spread over several points is one blow: their impulses add up.
+            if (!collisionEvents.empty() && collisionEvents.back().a == t.pair.first &&
+                collisionEvents.back().b == t.pair.second) {
+                collisionEvents.back().impulse += t.impulse;
+            }
             continue;
         }
         pairs.push_back(t.pair);
@@ -140,6 +146,7 @@ void WorldImpl::ComputeCollisionEvents() {
         e.bodyB = colliders.Find(static_cast<std::uint32_t>(e.b))->body;
         e.point = ToGlm(t.point);
         e.normal = ToGlm(t.normal);
+        e.impulse = t.impulse;
         collisionEvents.push_back(e);
     }
     contactPairs = std::move(pairs);

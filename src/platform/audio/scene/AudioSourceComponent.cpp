@@ -30,6 +30,7 @@ void AudioSourceComponent::Reflect(TypeBuilder<AudioSourceComponent>& t) {
             a.m_source.SetPitch(v);
         });
     t.Property<bool>("isPlaying", [](AudioSourceComponent& a) { return a.isPlaying(); });
+    t.Property<int>("playingOneShots", [](AudioSourceComponent& a) { return a.playingOneShots(); });
     t.Op("Play", &AudioSourceComponent::Play);
     t.Op("Stop", &AudioSourceComponent::Stop);
 }

@@ -39,6 +39,8 @@ public:
     void Stop() { m_source.Stop(); }
     bool isPlaying() const { return m_source.IsPlaying(); }
     void PlayOneShot(const AudioClipAsset& shot, float volumeScale = 1.0f);
+    // One-shots of this source still sounding.
+    int playingOneShots() const { return static_cast<int>(m_source.PlayingOneShots()); }
 
     void Awake() override;
     void OnEnable() override;

@@ -1,5 +1,8 @@
 #include "platform/audio/scene/AudioSystem.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/log/Log.h"
 #include "platform/time/Time.h"
 
@@ -46,6 +49,14 @@ std::shared_ptr<const AudioClip> AudioSystem::Clip(const std::string& name) {
     }
     m_clips.emplace(name, clip);
     return clip;
+}
+
+float AudioSystem::EffectsVolume() {
+    return g_audio ? g_audio->m_effectsVolume : 1.0f;
+}
+
+void AudioSystem::SetEffectsVolume(float volume) {
+    if (g_audio) g_audio->m_effectsVolume = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
 }
 
 void AudioSystem::BeginFrame() {

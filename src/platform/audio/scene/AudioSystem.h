@@ -24,6 +24,12 @@ public:
     // the scene loader's worker thread.
     std::shared_ptr<const AudioClip> Clip(const std::string& name);
 
+    // The player's sound-effect volume (0..1, NaN reads as 0), by which every game sound other
+    // than the music and the interface click scales itself. The game's settings keep it; 1 until
+    // they first do, and 1 with no audio system at all.
+    static float EffectsVolume();
+    static void SetEffectsVolume(float volume);
+
     void BeginFrame() override;
 
 private:
@@ -33,6 +39,7 @@ private:
     std::mutex m_mutex;
     std::map<std::string, std::shared_ptr<const AudioClip>> m_clips;
     AudioSystem* m_previous = nullptr;
+    float m_effectsVolume = 1.0f;
 };
 
 }  // namespace tb

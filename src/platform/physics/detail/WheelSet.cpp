@@ -254,6 +254,7 @@ void WheelSet::Finish(WheelRec& wheel, const Patch& patch, const Frame& frame, f
     s.compression = wheel.contact ? travel : 0.0f;
     s.forwardSlip = 0.0f;
     s.sidewaysSlip = 0.0f;
+    s.slipSpeed = 0.0f;
     if (wheel.contact) {
         const btRigidBody& chassis = *frame.chassis;
         btVector3 v = chassis.getVelocityInLocalPoint(wheel.point - chassis.getCenterOfMassPosition());
@@ -266,6 +267,7 @@ void WheelSet::Finish(WheelRec& wheel, const Patch& patch, const Frame& frame, f
         const float floor = std::max(std::abs(vf), kSlipSpeedFloor);
         s.forwardSlip = (w * p.radius - vf) / floor;
         s.sidewaysSlip = v.dot(side) / floor;
+        s.slipSpeed = std::hypot(w * p.radius - vf, v.dot(side));
     }
     const glm::vec3 hub = p.centre - glm::vec3(0, 1, 0) * (p.suspensionDistance - s.compression);
     const Pose& pivot = frame.pivotPose;

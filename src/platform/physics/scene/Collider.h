@@ -108,6 +108,9 @@ struct Collision {
     glm::vec3 point{0.0f};
     glm::vec3 normal{0.0f};  // pointing towards the receiver
     glm::vec3 relativeVelocity{0.0f};
+    // How hard the blow was: the impulse the contact took in its first step, N s (divide by a
+    // body's mass for the speed it lost).
+    float impulse = 0.0f;
 };
 
 }  // namespace tb

@@ -119,6 +119,7 @@ void PhysicsSystem::DeliverCollisions() {
             const glm::vec3 vOther =
                 hit.rigidbody ? m_physics->GetPointVelocity(hit.rigidbody->bodyId(), e.point) : glm::vec3(0);
             hit.relativeVelocity = vSelf - vOther;
+            hit.impulse = e.impulse;
             ForSide(m_world, self, "OnCollisionEnter", [&](Component& c) { c.OnCollisionEnter(hit); });
         };
         report(*a, *b, e.normal);

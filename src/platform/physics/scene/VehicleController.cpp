@@ -1,5 +1,7 @@
 #include "platform/physics/scene/VehicleController.h"
 
+#include <algorithm>
+
 #include "platform/physics/scene/Live.h"
 #include "platform/physics/scene/Rigidbody.h"
 
@@ -36,6 +38,7 @@ void VehicleController::Reflect(TypeBuilder<VehicleController>& t) {
     t.Field("brakeTorque", &VehicleController::brakeTorque);
     t.Property<float>("forwardSpeed", [](VehicleController& v) { return v.forwardSpeed(); });
     t.Property<float>("drivenWheelRpm", [](VehicleController& v) { return v.drivenWheelRpm(); });
+    t.Property<float>("skidSpeed", [](VehicleController& v) { return v.skidSpeed(); });
 }
 
 void VehicleController::SetInputFactory(VehicleInputFactory factory) {
@@ -113,6 +116,17 @@ float VehicleController::drivenWheelRpm() const {
         }
     }
     return count ? sum / static_cast<float>(count) : 0.0f;
+}
+
+float VehicleController::skidSpeed() const {
+    float fastest = 0.0f;
+    for (const Ref<VehicleAxle>& ref : axles) {
+        const VehicleAxle* a = ref.get();
+        if (!a) continue;
+        for (const Ref<WheelCollider>& w : {a->leftWheel, a->rightWheel})
+            if (w) fastest = std::max(fastest, w->state().slipSpeed);
+    }
+    return fastest;
 }
 
 TB_REGISTER_COMPONENT(VehicleAxle)

@@ -66,6 +66,8 @@ public:
     float forwardSpeed() const;
     // Mean rpm of the wheels the engine drives now (every wheel with all-wheel drive on).
     float drivenWheelRpm() const;
+    // The fastest slide of any of its wheels on the ground, m/s: spin, lock-up or drift.
+    float skidSpeed() const;
 
     void Awake() override;
     void FixedUpdate() override;

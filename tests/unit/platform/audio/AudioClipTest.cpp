@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "AudioTestSupport.h"
+#include "Spectrum.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/log/Log.h"
 
@@ -135,7 +136,9 @@ TEST(AudioAssets, LoopsAreSmallSeamlessAndCentred) {
         const char* name;
         double minSeconds, maxSeconds;
     };
-    for (const Case& c : {Case{"music_loop.wav", 8.0, 16.0}, Case{"engine.wav", 0.1, 4.0}}) {
+    for (const Case& c :
+         {Case{"music_loop.wav", 8.0, 16.0}, Case{"music_drive.wav", 8.0, 16.0}, Case{"engine.wav", 0.1, 4.0},
+          Case{"engine_load.wav", 0.1, 4.0}, Case{"skid.wav", 0.1, 4.0}}) {
         SCOPED_TRACE(c.name);
         const auto file = test::AudioAsset(c.name);
         const auto clip = AudioClip::Load(file);
@@ -153,6 +156,36 @@ TEST(AudioAssets, LoopsAreSmallSeamlessAndCentred) {
         for (std::size_t i = 1; i < s.size(); ++i)
             largestStep = std::max(largestStep, std::fabs(double(s[i]) - s[i - 1]));
         EXPECT_LE(std::fabs(double(s.front()) - s.back()), largestStep);
+    }
+}
+
+// A one-shot starts and ends without a step (no pop), and is over within a second.
+TEST(AudioAssets, OneShotsAreShortLoudAndEndQuietly) {
+    for (const char* name : {"impact.wav", "coin.wav", "time_bonus.wav"}) {
+        SCOPED_TRACE(name);
+        const auto clip = AudioClip::Load(test::AudioAsset(name));
+        ASSERT_FALSE(clip->IsSilent());
+        EXPECT_LT(clip->Length(), 1.0);
+        const AssetStats stats = Stats(*clip);
+        EXPECT_GT(stats.peak, 0.5);
+        EXPECT_LT(stats.peak, 1.0) << "clipped";
+        EXPECT_LT(std::abs(clip->Samples().front()), 200);
+        EXPECT_LT(std::abs(clip->Samples().back()), 200);
+    }
+}
+
+// The soundtracks have a full range: the hats and snare put energy above 8 kHz (a pad-only mix
+// has none there), while the bass keeps most of it low.
+TEST(AudioAssets, MusicReachesAbove8kHz) {
+    for (const char* name : {"music_loop.wav", "music_drive.wav"}) {
+        SCOPED_TRACE(name);
+        const auto clip = AudioClip::Load(test::AudioAsset(name));
+        ASSERT_EQ(clip->Channels(), 1);
+        EXPECT_GE(clip->SampleRate(), 22050) << "no room above 8 kHz";
+        std::vector<float> samples(clip->Samples().begin(), clip->Samples().end());
+        for (float& s : samples) s /= 32768.0f;
+        EXPECT_GT(audiogen::EnergyShareAbove(samples, clip->SampleRate(), 8000.0), 0.005);
+        EXPECT_LT(audiogen::EnergyShareAbove(samples, clip->SampleRate(), 2500.0), 0.2);
     }
 }
 

@@ -111,7 +111,7 @@ TEST_F(RiffWavFiles, DecodesAsSdlDoes) {
 }
 
 TEST(RiffWav, ReadsTheShippedClipsAsSdlDoes) {
-    for (const char* name : {"click.wav", "engine.wav", "music_loop.wav"}) {
+    for (const char* name : {"click.wav", "engine.wav", "music_loop.wav", "music_drive.wav", "skid.wav", "coin.wav"}) {
         SCOPED_TRACE(name);
         std::ifstream in(test::AudioAsset(name), std::ios::binary);
         const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

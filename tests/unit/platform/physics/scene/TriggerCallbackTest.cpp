@@ -148,5 +148,46 @@ TEST(PhysicsCollisions, BeginIsReportedOnceToBothSides) {
     EXPECT_EQ(calls, (Calls{"Ground collide Ball", "Ball collide Ground"}));
 }
 
+// Keeps the blow's impulse of each collision begin it hears of.
+class ImpulseRecorder : public Component {
+    TB_COMPONENT_TYPE(ImpulseRecorder)
+public:
+    std::vector<float> impulses;
+    void OnCollisionEnter(const Collision& c) override { impulses.push_back(c.impulse); }
+};
+
+// A body that hits a wall dead and stops has taken an impulse of its mass times its speed;
+// the wall hears of the same blow.
+TEST(PhysicsCollisions, TheBlowsImpulseIsTheMomentumTheBodyLost) {
+    struct Case {
+        float mass, speed;
+    };
+    for (const Case& c : {Case{1, 2}, Case{50, 6}, Case{1500, 3}}) {
+        SCOPED_TRACE(testing::Message() << c.mass << " kg at " << c.speed << " m/s");
+        World world;
+        PhysicsSystem physics(world);
+        physics.world().SetGravity(glm::vec3(0));
+        GameObject& wall = GameObject::Create("Wall");
+        wall.AddComponent<BoxCollider>().size = {1, 10, 10};
+        auto& heard = wall.AddComponent<ImpulseRecorder>();
+        GameObject& ball = GameObject::Create("Ball");
+        ball.transform().SetPosition({-2, 0, 0});
+        auto& body = ball.AddComponent<Rigidbody>();
+        body.SetMass(c.mass);
+        ball.AddComponent<SphereCollider>().radius = 0.5f;
+        auto& felt = ball.AddComponent<ImpulseRecorder>();
+        world.Frame(Time::kFixedDeltaTime);
+        body.SetVelocity({c.speed, 0, 0});
+        for (int i = 0; i < 50; ++i) world.Frame(Time::kFixedDeltaTime);
+        ASSERT_EQ(felt.impulses.size(), 1u);
+        ASSERT_EQ(heard.impulses.size(), 1u);
+        // A little over: the solver also pushes the bodies out of the overlap of the first step.
+        EXPECT_GE(felt.impulses[0] / c.mass, 0.9f * c.speed);
+        EXPECT_LE(felt.impulses[0] / c.mass, 1.3f * c.speed);
+        EXPECT_FLOAT_EQ(heard.impulses[0], felt.impulses[0]);
+        EXPECT_LT(std::abs(body.velocity().x), 0.2f * c.speed) << "it stopped dead";
+    }
+}
+
 }  // namespace
 }  // namespace tb::test
