@@ -67,12 +67,13 @@ void ImpactSound::Reflect(TypeBuilder<ImpactSound>& t) {
 void ImpactSound::OnCollisionEnter(const Collision& collision) {
     const Rigidbody* body = GetComponent<Rigidbody>();
     if (!body || body->mass() <= 0.0f) return;
-    const float volume = ImpactVolume(settings, collision.impulse / body->mass());
+    // Muted or too soft: no shot at all, so a silent knock takes no voice.
+    const float volume = ImpactVolume(settings, collision.impulse / body->mass()) * AudioSystem::EffectsVolume();
     const double now = Time::time();
     if (volume <= 0.0f || now - m_lastThud < minInterval) return;
     if (!source) source = Ref<AudioSourceComponent>(GetComponent<AudioSourceComponent>());
     m_lastThud = now;
-    source->PlayOneShot(clip, volume * AudioSystem::EffectsVolume());
+    source->PlayOneShot(clip, volume);
 }
 
 TB_REGISTER_COMPONENT(EngineSound)
