@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -111,17 +112,23 @@ TEST_F(RiffWavFiles, DecodesAsSdlDoes) {
 }
 
 TEST(RiffWav, ReadsTheShippedClipsAsSdlDoes) {
-    for (const char* name : {"click.wav", "engine.wav", "music_loop.wav", "music_drive.wav", "skid.wav", "coin.wav"}) {
+    // Every clip in the folder: the browser build reads them all with this reader.
+    std::size_t clips = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(test::AudioAsset(""))) {
+        if (entry.path().extension() != ".wav") continue;
+        ++clips;
+        const std::string name = entry.path().filename().string();
         SCOPED_TRACE(name);
-        std::ifstream in(test::AudioAsset(name), std::ios::binary);
+        std::ifstream in(entry.path(), std::ios::binary);
         const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         WavSamples ours;
         std::string error;
         ASSERT_TRUE(ReadWav(bytes, ours, error)) << error;
-        const auto sdl = AudioClip::Load(test::AudioAsset(name));
+        const auto sdl = AudioClip::Load(entry.path());
         EXPECT_EQ(ours.samples, sdl->Samples());
         EXPECT_EQ(ours.sampleRate, sdl->SampleRate());
     }
+    EXPECT_GE(clips, 9u) << "the clips the scenes name";
 }
 
 TEST(RiffWav, BadFilesSayWhatIsWrong) {
