@@ -18,6 +18,7 @@ protected:
     void SetUp() override {
         Time::Reset();
         Log::SetEcho(false);
+        Log::ResetCounts();
         BgScript::Bginstance.Reset();
         SfxManager::SfxInstane.Reset();
     }
