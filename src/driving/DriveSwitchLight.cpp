@@ -20,7 +20,7 @@ std::string DriveSwitchLight::flagName() const {
 void DriveSwitchLight::Reflect(TypeBuilder<DriveSwitchLight>& t) {
     t.Property<std::string>(
         "flag", [](DriveSwitchLight& s) { return s.flagName(); },
-        [](DriveSwitchLight& s, std::string name) { s.SetFlag(name); });
+        [](DriveSwitchLight& s, const std::string& name) { s.SetFlag(name); });
     t.Field("litColor", &DriveSwitchLight::litColor);
     t.Field("offColor", &DriveSwitchLight::offColor);
     t.Field("lamp", &DriveSwitchLight::lamp);

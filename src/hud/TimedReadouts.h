@@ -13,11 +13,11 @@ namespace tb {
 class TimedReadouts : public Component {
     TB_COMPONENT_TYPE(TimedReadouts)
 public:
-    Ref<Text> coinsText;           // empty: no coin count
-    Ref<RectTransform> fuelFill;   // stretched from the left of its track by the fuel left
-    Ref<UiImage> fuelFillImage;    // empty: the fill keeps its colour
-    float fuelFull = 0;            // a full gauge; 0: the level's fuel when first read
-    float lowFuel = 0.25f;         // below this part of a full gauge the bar turns `lowColor`
+    Ref<Text> coinsText;          // empty: no coin count
+    Ref<RectTransform> fuelFill;  // stretched from the left of its track by the fuel left
+    Ref<UiImage> fuelFillImage;   // empty: the fill keeps its colour
+    float fuelFull = 0;           // a full gauge; 0: the level's fuel when first read
+    float lowFuel = 0.25f;        // below this part of a full gauge the bar turns `lowColor`
     Color fillColor{0.17f, 0.71f, 0.45f, 1.0f};
     Color lowColor{0.84f, 0.27f, 0.31f, 1.0f};
 

@@ -1,5 +1,6 @@
 #include "platform/nav/NavigationHud.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -9,6 +10,7 @@
 #include "platform/graphics/RenderSettings.h"
 #include "platform/graphics/RenderSystem.h"
 #include "platform/nav/NavArrow.h"
+#include "platform/render/text/TextLayout.h"
 
 namespace tb {
 namespace {
@@ -109,14 +111,16 @@ std::vector<NavMarker> NavigationHud::ComputeMarkers(const Camera& camera, glm::
     return out;
 }
 
-void NavigationHud::PaintMarker(UiList& out, const NavMarker& m, const ScreenBox& safe, float scale) const {
+void NavigationHud::PaintMarker(UiList& out, const NavMarker& m, const ScreenBox& safe, float screenWidth,
+                                float scale) const {
     const float s = markerSize * scale;
     const Color c = m.target->color;
     const glm::vec2 p = m.position;
     if (m.onScreen) {
         out.AddRect({p.x - s * 0.5f - 2.0f, p.y - s * 0.5f - 2.0f, s + 4.0f, s + 4.0f}, kShade);
         out.AddRect({p.x - s * 0.5f, p.y - s * 0.5f, s, s}, c);
-        out.AddRect({p.x - s * 0.3f, p.y - s * 0.3f, s * 0.6f, s * 0.6f}, {c.r * 0.35f, c.g * 0.35f, c.b * 0.35f, 1.0f});
+        out.AddRect({p.x - s * 0.3f, p.y - s * 0.3f, s * 0.6f, s * 0.6f},
+                    {c.r * 0.35f, c.g * 0.35f, c.b * 0.35f, 1.0f});
     } else if (m.behind) {
         // Dark disc, amber ring and a double chevron: "turn round", distinct from beside.
         FillConvex(out, Disc(p, s * 0.62f), kBehind);
@@ -134,14 +138,21 @@ void NavigationHud::PaintMarker(UiList& out, const NavMarker& m, const ScreenBox
     const float textHeight = s * 0.62f + (hasLabel ? s * 0.55f : 0.0f);
     float y = p.y + s * 0.68f;
     if (y + textHeight > safe.max.y + s * 0.5f) y = p.y - s * 0.68f - textHeight;
+    // A marker pinned to a side keeps its text on the screen: the text slides in from the edge.
+    auto textX = [&](const std::string& text, float size, FontStyle style) {
+        const float half = EstimateText(text, size, style).x * 0.5f + 4.0f;
+        return std::clamp(p.x, half, std::max(half, screenWidth - half));
+    };
     if (hasLabel) {
-        out.AddText({m.target->label, {p.x, y}, s * 0.5f, {1, 1, 1, 1}, FontStyle::Regular, TextAlign::Center});
+        const float x = textX(m.target->label, s * 0.5f, FontStyle::Regular);
+        out.AddText({m.target->label, {x, y}, s * 0.5f, {1, 1, 1, 1}, FontStyle::Regular, TextAlign::Center});
         y += s * 0.55f;
     }
     const Color ink = m.behind && !m.onScreen ? kBehind : Color{1, 1, 1, 1};
-    out.AddText(
-        {DistanceText(m.distance), {p.x + 1.5f, y + 1.5f}, s * 0.62f, kShade, FontStyle::Bold, TextAlign::Center});
-    out.AddText({DistanceText(m.distance), {p.x, y}, s * 0.62f, ink, FontStyle::Bold, TextAlign::Center});
+    const std::string distance = DistanceText(m.distance);
+    const float x = textX(distance, s * 0.62f, FontStyle::Bold);
+    out.AddText({distance, {x + 1.5f, y + 1.5f}, s * 0.62f, kShade, FontStyle::Bold, TextAlign::Center});
+    out.AddText({distance, {x, y}, s * 0.62f, ink, FontStyle::Bold, TextAlign::Center});
 }
 
 void NavigationHud::BuildOverlay(UiList& out, glm::ivec2 screen) {
@@ -150,7 +161,8 @@ void NavigationHud::BuildOverlay(UiList& out, glm::ivec2 screen) {
     if (!cam) return;
     const float scale = static_cast<float>(screen.y) / 720.0f;
     const ScreenBox safe = SafeArea(screen);
-    for (const NavMarker& m : ComputeMarkers(*cam, screen)) PaintMarker(out, m, safe, scale);
+    for (const NavMarker& m : ComputeMarkers(*cam, screen))
+        PaintMarker(out, m, safe, static_cast<float>(screen.x), scale);
 }
 
 void NavigationHud::OnEnable() {

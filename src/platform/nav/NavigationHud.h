@@ -20,8 +20,8 @@ class Camera;
 
 struct NavMarker {
     NavigationTarget* target = nullptr;
-    glm::vec2 position{0.0f};  // screen pixels, y down: the marker's centre
-    float distance = 0.0f;     // metres
+    glm::vec2 position{0.0f};   // screen pixels, y down: the marker's centre
+    float distance = 0.0f;      // metres
     bool onScreen = false;      // in view and inside the safe area
     bool behind = false;        // behind the camera's near plane
     glm::vec2 direction{0.0f};  // unit, from the safe area's centre, for pinned markers
@@ -68,7 +68,7 @@ public:
     void OnDestroy() override;
 
 private:
-    void PaintMarker(UiList& out, const NavMarker& m, const ScreenBox& safe, float scale) const;
+    void PaintMarker(UiList& out, const NavMarker& m, const ScreenBox& safe, float screenWidth, float scale) const;
     void Unregister();
     unsigned m_registeredWith = 0;  // the render system's serial
 };

@@ -85,7 +85,8 @@ TEST(GaugeFraction, ThePartOfAFullGaugeLeft) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     struct Case {
         float left, full, shown;
-    } cases[] = {{26, 26, 1}, {13, 26, 0.5f}, {0, 26, 0}, {-1.5f, 26, 0}, {30, 26, 1}, {5, 0, 0}, {nan, 26, 0}, {5, nan, 0}};
+    } cases[] = {{26, 26, 1}, {13, 26, 0.5f}, {0, 26, 0},   {-1.5f, 26, 0},
+                 {30, 26, 1}, {5, 0, 0},      {nan, 26, 0}, {5, nan, 0}};
     for (const Case& c : cases) EXPECT_FLOAT_EQ(GaugeFraction(c.left, c.full), c.shown) << c.left << " / " << c.full;
 }
 

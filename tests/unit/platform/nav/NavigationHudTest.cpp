@@ -7,6 +7,7 @@
 #include "platform/log/Log.h"
 #include "platform/nav/NavArrow.h"
 #include "platform/nav/NavigationHud.h"
+#include "platform/render/text/TextLayout.h"
 #include "platform/time/Time.h"
 
 namespace tb {
@@ -143,13 +144,13 @@ TEST_F(SafeAreaTest, PinnedMarkersStayInTheSafeAreaTurnedTowardsTheTarget) {
         bool behind;
         glm::vec2 side;  // the way the arrow must point on screen (y down)
     } cases[] = {
-        {{100, 0, 10}, false, {1, 0}},   // beside, right
-        {{-100, 0, 10}, false, {-1, 0}}, // beside, left
-        {{0, -60, 10}, false, {0, 1}},   // in view but low, where the pads are
-        {{0, 100, 10}, false, {0, -1}},  // above
-        {{40, 0, -50}, true, {1, 0}},    // behind, to the right
-        {{-40, 0, -50}, true, {-1, 0}},  // behind, to the left
-        {{0, 0, -50}, true, {0, 1}},     // straight behind
+        {{100, 0, 10}, false, {1, 0}},    // beside, right
+        {{-100, 0, 10}, false, {-1, 0}},  // beside, left
+        {{0, -60, 10}, false, {0, 1}},    // in view but low, where the pads are
+        {{0, 100, 10}, false, {0, -1}},   // above
+        {{40, 0, -50}, true, {1, 0}},     // behind, to the right
+        {{-40, 0, -50}, true, {-1, 0}},   // behind, to the left
+        {{0, 0, -50}, true, {0, 1}},      // straight behind
     };
     for (const glm::ivec2 size : {glm::ivec2{1280, 720}, glm::ivec2{2400, 1080}, glm::ivec2{960, 720}}) {
         system.SetSurfaceSize(size);
@@ -184,11 +185,11 @@ TEST_F(SafeAreaTest, ATargetInViewInsideTheBandShowsWhereItIs) {
 // distance stays readable inside the band, and behind looks unlike beside.
 TEST_F(SafeAreaTest, TheOverlayTurnsTheArrowAndMarksATargetBehind) {
     struct Look {
-        int amber = 0;           // quads in the behind colour
-        int white = 0;           // quads of the white arrow head
-        float tipward = 0;       // the head's extent towards `way` from its centre of weight
-        float tailward = 0;      // and away from it
-        float textTop = 1e9f;    // where the label and distance are drawn
+        int amber = 0;         // quads in the behind colour
+        int white = 0;         // quads of the white arrow head
+        float tipward = 0;     // the head's extent towards `way` from its centre of weight
+        float tailward = 0;    // and away from it
+        float textTop = 1e9f;  // where the label and distance are drawn
         float textBottom = -1e9f;
     };
     auto paint = [&](glm::vec3 at, glm::vec2 way) {
@@ -222,7 +223,8 @@ TEST_F(SafeAreaTest, TheOverlayTurnsTheArrowAndMarksATargetBehind) {
         if (weight > 0) {
             const glm::vec2 c = sum / weight;
             for (const UiRect& r : head)
-                for (glm::vec2 p : {glm::vec2(r.x, r.y + r.height * 0.5f), glm::vec2(r.x + r.width, r.y + r.height * 0.5f)}) {
+                for (glm::vec2 p :
+                     {glm::vec2(r.x, r.y + r.height * 0.5f), glm::vec2(r.x + r.width, r.y + r.height * 0.5f)}) {
                     look.tipward = std::max(look.tipward, glm::dot(p - c, way));
                     look.tailward = std::max(look.tailward, -glm::dot(p - c, way));
                 }
@@ -251,6 +253,26 @@ TEST_F(SafeAreaTest, TheOverlayTurnsTheArrowAndMarksATargetBehind) {
     EXPECT_LE(back.textBottom, box.max.y + 1.0f);
 }
 
+TEST_F(SafeAreaTest, TextOfAMarkerPinnedToASideStaysOnTheScreen) {
+    for (const glm::vec3 at : {glm::vec3{-100, 0, 10}, glm::vec3{100, 0, 10}}) {
+        NavigationTarget& t = Target(at);
+        t.label = "FEED STORE AND BARN";
+        UiList out;
+        hud->BuildOverlay(out, screen);
+        int texts = 0;
+        for (std::size_t i = 0; i < out.Size(); ++i) {
+            if (out[i].kind != UiItem::Kind::Text) continue;
+            const UiText& text = out[i].text;
+            const float half = EstimateText(text.text, text.pixelSize, text.style).x * 0.5f;
+            EXPECT_GE(text.position.x - half, 0.0f) << text.text;
+            EXPECT_LE(text.position.x + half, 1280.0f + 1.5f) << text.text;  // the shadow sits 1.5 px right
+            ++texts;
+        }
+        EXPECT_EQ(texts, 3);  // the label, the distance and its shadow
+        t.gameObject().SetActive(false);
+    }
+}
+
 TEST(NavArrow, ArrowsPointTheirTipAlongTheDirectionAtAnyAngle) {
     for (float degrees : {0.0f, 30.0f, 90.0f, 135.0f, 200.0f, -60.0f}) {
         const float a = glm::radians(degrees);
@@ -269,7 +291,7 @@ TEST(NavArrow, FillingCoversTheShapesAreaWithinItsBounds) {
         float area;
     } cases[] = {
         {{{0, 0}, {40, 0}, {40, 20}, {0, 20}}, 800.0f},
-        {{{0, 0}, {0, 20}, {40, 20}, {40, 0}}, 800.0f},  // the other winding
+        {{{0, 0}, {0, 20}, {40, 20}, {40, 0}}, 800.0f},       // the other winding
         {{{50, 0}, {100, 50}, {50, 100}, {0, 50}}, 5000.0f},  // a diamond: a square turned 45 degrees
         {Disc({50, 50}, 30, 32), 3.14159f * 900.0f * 0.994f},
     };
@@ -290,7 +312,7 @@ TEST(NavArrow, FillingCoversTheShapesAreaWithinItsBounds) {
         EXPECT_NEAR(area, c.area, c.area * 0.02f);
     }
     UiList none;
-    FillConvex(none, {{0, 0}, {10, 0}}, {1, 1, 1, 1});  // not a shape
+    FillConvex(none, {{0, 0}, {10, 0}}, {1, 1, 1, 1});            // not a shape
     FillConvex(none, {{0, 0}, {10, 0}, {10, 10}}, {1, 1, 1, 0});  // invisible
     EXPECT_EQ(none.Size(), 0u);
 }
