@@ -1,5 +1,5 @@
 #pragma once
-// The timed HUD's gauges beside its spec'd labels: the coins picked up in this level and the
+// The timed HUD's gauges beside its timer and fuel labels: the coins picked up in this level and the
 // fuel gauge's bar, which empties as the level's fuel burns (the fuel's own number is the fuel
 // label, written by the level). Read each frame from the level being played.
 #include "platform/render/RenderTypes.h"
