@@ -32,6 +32,7 @@ void Speedometer::Reflect(TypeBuilder<Speedometer>& t) {
     t.Field("vehicle", &Speedometer::vehicle);
     t.Field("speedText", &Speedometer::speedText);
     t.Field("modesText", &Speedometer::modesText);
+    t.Field("followDriven", &Speedometer::followDriven);
     t.Op("SetVehicle", &Speedometer::SetVehicle);
 }
 
@@ -43,6 +44,10 @@ void Speedometer::Update() {
     if (!speedText) speedText = Ref<Text>(GetComponent<Text>());
     if (!speedText)
         throw MissingReference("Speedometer on " + gameObject().Path() + " has no Text to write the speed into");
+    if (followDriven) {
+        VehicleController* driven = VehicleController::InUse();
+        vehicle = Ref<Rigidbody>(driven ? driven->GetComponent<Rigidbody>() : nullptr);
+    }
     Rigidbody* body = vehicle.get();
     speedText->text = body ? SpeedKmhText(ForwardSpeed(*body)) : "--";
     if (!modesText) return;

@@ -1,6 +1,6 @@
 #pragma once
-// The timed level as its HUD sees it: the coins picked up so far and the level trees the HUD
-// moves between. The level's controller is one, so the HUD needs none of the level's code.
+// The timed level as its HUD sees it: the coins picked up so far, the fuel left and the level
+// trees the HUD moves between. The level's controller is one, so the HUD needs none of the level's code.
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 
@@ -14,6 +14,8 @@ public:
     static inline Ref<TimedLevel> current;
 
     virtual int CoinsCollected() const = 0;
+    // The level's fuel as it burns; an index outside the fuel list throws IndexOutOfRange.
+    virtual float FuelLeft() const = 0;
     // The object tree of level `level`; an index outside the level list throws IndexOutOfRange.
     virtual GameObject& LevelRoot(int level) const = 0;
 };

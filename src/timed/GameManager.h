@@ -34,6 +34,7 @@ public:
     void Update() override;
 
     int CoinsCollected() const override { return CoinsInLevel; }
+    float FuelLeft() const override { return Fuel[Level()]; }
     GameObject& LevelRoot(int level) const override { return *Levels[level]; }
 
 private:

@@ -65,7 +65,7 @@ void Autopilot::Stop() {
 }
 
 bool Autopilot::DriveStep(GameObject& target, std::string& error) {
-    VehicleController* vehicle = FirstLive<VehicleController>();
+    VehicleController* vehicle = VehicleController::InUse();
     if (!vehicle) {
         error = "no vehicle is in use (no enabled VehicleController)";
         return false;

@@ -8,6 +8,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/TouchControl.h"
 #include "platform/ui/UiSystem.h"
 
 namespace tb {
@@ -25,6 +26,12 @@ std::string Usable(const GameObject& object, const Widget* w, std::string_view k
 }  // namespace
 
 std::string PressAsFinger(GameObject& object) {
+    // A touch control (a driving pad, a switch) is tapped as a thumb would.
+    if (auto* touch = object.GetComponent<TouchButton>(); touch && !object.GetComponent<Button>()) {
+        if (std::string why = Usable(object, touch, "TouchButton"); !why.empty()) return why;
+        std::string why = UiSystem::Current()->Tap(*touch);
+        return why.empty() ? why : fmt::format("press {}: {}", object.Path(), why);
+    }
     auto* button = object.GetComponent<Button>();
     if (std::string why = Usable(object, button, "Button"); !why.empty()) return why;
     std::string why = UiSystem::Current()->Press(*button);

@@ -34,6 +34,7 @@ namespace tb {
 class Button;
 class ScreenCover;
 class Slider;
+class TouchButton;
 class Widget;
 
 class UiSystem : public EngineSystem {
@@ -71,6 +72,9 @@ public:
     std::string Press(Button& button);
     // A finger at the slider's spot for `value`; empty when it reached the slider.
     std::string Slide(Slider& slider, float value);
+    // A finger's tap on a touch control (down, then up at once): a tapped key goes to the
+    // input layer as on a real press. Empty on success, else why the finger missed it.
+    std::string Tap(TouchButton& control);
 
     const UiList& LastFrame() const { return m_list; }
 

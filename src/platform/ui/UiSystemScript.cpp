@@ -1,4 +1,4 @@
-// The scenario's press and slide: a finger at the widget's spot, so a canvas or panel drawn
+// The scenario's press, tap and slide: a finger at the widget's spot, so a canvas or panel drawn
 // over it takes the touch, as it would take a player's.
 #include <fmt/format.h>
 
@@ -7,6 +7,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/ScreenCover.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/TouchControl.h"
 #include "platform/ui/UiSystem.h"
 
 namespace tb {
@@ -41,6 +42,19 @@ std::string UiSystem::Press(Button& button) {
     Touch(kScriptPointer, TouchPhase::Up, p.x, p.y);
     if (target && target->clickCount() > before) return {};
     return blocker;
+}
+
+std::string UiSystem::Tap(TouchButton& control) {
+    Layout();
+    const UiNode* node = m_layout.Find(control.gameObject());
+    if (!node) return "it is not on an active canvas";
+    const glm::vec2 p = Center(node->hitRect);
+    if (!OnScreen(p, m_screen)) return fmt::format("its centre ({:.0f}, {:.0f}) is off the screen", p.x, p.y);
+    const UiNode* hit = m_layout.HitTest(p);
+    if (!hit || hit->handler != &control || CoverAt(p)) return Blocker(p);
+    Touch(kScriptPointer, TouchPhase::Down, p.x, p.y);
+    Touch(kScriptPointer, TouchPhase::Up, p.x, p.y);
+    return {};
 }
 
 std::string UiSystem::Slide(Slider& slider, float value) {

@@ -107,6 +107,34 @@ TEST_F(SpeedometerOnAVehicle, ShowsDashesWithoutAVehicleAndPicksUpANewOne) {
     EXPECT_EQ(Log::CountContaining("Speedometer"), 0u);
 }
 
+// A HUD shared by several vehicles reads whichever one is driven, and "--" on foot.
+TEST_F(SpeedometerOnAVehicle, FollowingTheDrivenVehicleReadsTheOneInUse) {
+    GameObject& other = GameObject::Create("Other");
+    Rigidbody& otherBody = other.AddComponent<Rigidbody>();
+    otherBody.SetMass(1000);
+    VehicleController& otherController = other.AddComponent<VehicleController>();
+    meter.followDriven = true;
+    meter.vehicle = Ref<Rigidbody>(body);
+    world.Frame(0.02);
+    otherController.SetEnabled(false);
+    controller->SetEnabled(false);
+    body->SetVelocity({0, 0, 10});
+    otherBody.SetVelocity({0, 0, 20});
+    world.Frame(0.02);
+    EXPECT_EQ(speed.text, "--");  // nobody drives: the wired vehicle is not read either
+    otherController.SetEnabled(true);
+    world.Frame(0.02);
+    EXPECT_EQ(speed.text, "72");
+    EXPECT_EQ(modes.text, "4x4 OFF   ABS OFF");
+    otherController.SetEnabled(false);
+    controller->SetEnabled(true);
+    controller->allWheelDrive = true;
+    body->SetVelocity({0, 0, 10});
+    world.Frame(0.02);
+    EXPECT_EQ(speed.text, "36");
+    EXPECT_EQ(modes.text, "4x4 ON   ABS OFF");
+}
+
 TEST(Speedometer, WithoutATextItSaysWhereOnceAFrame) {
     Time::Reset();
     Log::SetEcho(false);

@@ -4,6 +4,7 @@
 
 #include "platform/physics/scene/Live.h"
 #include "platform/physics/scene/Rigidbody.h"
+#include "platform/scene/World.h"
 
 namespace tb {
 
@@ -92,6 +93,12 @@ void VehicleController::OnDisable() {
     }
     model.controls.enabled = false;
     model.FixedStep(*world);
+}
+
+VehicleController* VehicleController::InUse() {
+    for (Component* c : World::Current().FindAll(TypeOf<VehicleController>()))
+        if (c->enabled()) return static_cast<VehicleController*>(c);
+    return nullptr;
 }
 
 float VehicleController::forwardSpeed() const {

@@ -61,6 +61,9 @@ public:
     bool brake = false;
     float brakeTorque = 0.0f;
 
+    // The vehicle in use: the first enabled controller in scene order, nullptr when none is.
+    static VehicleController* InUse();
+
     VehicleInput* input() const { return m_input.get(); }
     // Along the body's forward axis, m/s.
     float forwardSpeed() const;
