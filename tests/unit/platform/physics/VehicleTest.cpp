@@ -126,6 +126,8 @@ TEST_F(FlatGround, WheelDampingRateOf800SlowsItHardAndQuarterLetsItRoll) {
         PhysicsWorld w;
         AddFlatGround(w);
         Offroader car2 = SpawnCar(w, glm::vec3(0));
+        // The wheels' own damping alone: no engine braking or rolling resistance on top.
+        car2.model.settings.engineBraking = car2.model.settings.rollingResistance = car2.model.settings.airDrag = 0.0f;
         Drive(w, car2, 0.5f);
         w.SetVelocity(car2.body, glm::vec3(0, 0, 10));
         Drive(w, car2, 0.2f);
@@ -150,11 +152,13 @@ TEST_F(FlatGround, OneMuddyWheelDragsButTheVehicleStillRolls) {
 
 TEST_F(FlatGround, DisabledControllerAppliesNothingAndRollsFree) {
     Launch(8.0f);
+    const float launched = car.model.ForwardSpeed(world);  // engine braking has had its 0.3 s
     car.model.controls.throttle = 1.0f;
     Brake(car, true);
     car.model.controls.enabled = false;
     Drive(world, car, 2.0f);
-    EXPECT_NEAR(car.model.ForwardSpeed(world), 8.0f, 0.5f);
+    EXPECT_GT(launched, 7.0f);
+    EXPECT_NEAR(car.model.ForwardSpeed(world), launched, 0.5f);
     for (WheelId id : car.wheels) {
         EXPECT_EQ(world.GetWheelInputs(id).motorTorque, 0.0f);
         EXPECT_EQ(world.GetWheelInputs(id).brakeTorque, 0.0f);
@@ -171,14 +175,17 @@ TEST_F(FlatGround, ReverseThrottleDrivesBackwardsUpToItsReverseTopSpeed) {
 TEST_F(FlatGround, WheelVisualSpinsWithTheWheelAndSteers) {
     Launch(5.0f);
     car.model.controls.steer = 1.0f;
+    Drive(world, car, 0.5f);  // the steering ramp reaches full steer
     car.model.FixedStep(world);
     world.Step();
     const Pose pose = world.GetPose(car.body);
     const WheelState front = world.GetWheelState(car.wheels[0]);
     // The visual's axle (local X) is turned right by the steer angle about the body's up.
     const glm::vec3 axle = glm::inverse(pose.rotation) * (front.visualPose.rotation * glm::vec3(1, 0, 0));
-    EXPECT_NEAR(glm::degrees(std::atan2(-axle.z, axle.x)), car.model.settings.maxSteerAngle, 1.0f);
-    EXPECT_NEAR(front.visualPose.position.x - pose.position.x, -0.85f, 0.05f);
+    const float steered = world.GetWheelInputs(car.wheels[0]).steerAngle;
+    EXPECT_GT(steered, 0.5f * car.model.settings.maxSteerAngle);
+    EXPECT_NEAR(glm::degrees(std::atan2(-axle.z, axle.x)), steered, 1.0f);
+    EXPECT_NEAR((glm::inverse(pose.rotation) * (front.visualPose.position - pose.position)).x, -0.85f, 0.05f);
     // Rolling forwards turns the visual's top forwards (positive about X).
     const glm::quat before = world.GetWheelState(car.wheels[2]).visualPose.rotation;
     world.Step();
