@@ -91,7 +91,8 @@ void VehicleModel::FixedStep(PhysicsWorld& world) {
     // Read once: setting the wheels' inputs moves nothing before the forces below.
     const Pose pose = world.GetPose(body);
     const glm::vec3 v = world.GetVelocity(body);
-    response.throttle = Follow(response.throttle, Clamp1(controls.throttle), settings.throttleRise, settings.throttleFall);
+    response.throttle =
+        Follow(response.throttle, Clamp1(controls.throttle), settings.throttleRise, settings.throttleFall);
     response.steer = Follow(response.steer, Clamp1(controls.steer), settings.steerRise, settings.steerReturn);
     const float throttle = response.throttle;
     const float speed = Along(v, pose);
@@ -143,8 +144,8 @@ void VehicleModel::Resist(PhysicsWorld& world, const Pose& pose, const glm::vec3
         if (grounded > 0) {
             const float weight = world.GetMass(body) * glm::length(world.Gravity());
             const float share = static_cast<float>(grounded) / static_cast<float>(std::max(wheels, 1));
-            const float rolling = Positive(settings.rollingResistance) * weight * share *
-                                  std::min(speed / kRollingFullSpeed, 1.0f);
+            const float rolling =
+                Positive(settings.rollingResistance) * weight * share * std::min(speed / kRollingFullSpeed, 1.0f);
             force -= dir * rolling;
         }
     }

@@ -35,7 +35,7 @@ struct VehicleSettings {
     float steerReturn = 5.0f;
     // The steer angle at speed v is maxSteerAngle / (1 + v / steerFadeSpeed): a tight turn
     // when slow, a calm one when fast.
-    float steerFadeSpeed = 20.0f;  // m/s
+    float steerFadeSpeed = 20.0f;     // m/s
     float rollingResistance = 0.02f;  // share of the vehicle's weight, against its motion
     float airDrag = 0.8f;             // N per (m/s)^2
     float engineBraking = 0.15f;      // share of engineTorque holding the driven wheels off throttle

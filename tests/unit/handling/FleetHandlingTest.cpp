@@ -55,8 +55,8 @@ protected:
     void Load(bool slope) {
         SceneBuildOptions options;
         options.root = std::string(TB_SOURCE_DIR) + "/assets/scenes";
-        BuiltScene built = BuildSceneFromText(SceneJson(GetParam(), slope), options.root / "handling.json", "Handling",
-                                              options);
+        BuiltScene built =
+            BuildSceneFromText(SceneJson(GetParam(), slope), options.root / "handling.json", "Handling", options);
         ASSERT_TRUE(built.ok()) << built.error;
         ASSERT_TRUE(built.Link(world)) << built.error;
         world.SwitchScene(std::move(built.scene));
@@ -166,9 +166,10 @@ TEST_P(Fleet, MeetsTheHandlingTable) {
         (awd ? m.climbAwd : m.climbRear) = Position().y - y;
     }
 
-    std::printf("%-12s drift %5.2f deg | 17->9 m/s %5.2f s | radius at 8 m/s %5.2f m | stop from 20 m/s %5.2f m | "
-                "slope 4x4 %5.2f m, rear %5.2f m\n",
-                GetParam(), m.drift, m.coast, m.radius, m.stop, m.climbAwd, m.climbRear);
+    std::printf(
+        "%-12s drift %5.2f deg | 17->9 m/s %5.2f s | radius at 8 m/s %5.2f m | stop from 20 m/s %5.2f m | "
+        "slope 4x4 %5.2f m, rear %5.2f m\n",
+        GetParam(), m.drift, m.coast, m.radius, m.stop, m.climbAwd, m.climbRear);
     EXPECT_LT(m.drift, 3.0f);
     EXPECT_LE(m.coast, 8.0f);
     EXPECT_LE(m.radius, 12.0f);

@@ -254,7 +254,8 @@ void WheelSet::Substep(WheelRec& wheel, const Patch& patch, const Frame& frame, 
         // past that loses the side grip that keeps the car straight.
         const float onGround = vf + patch.gravityForward;
         const float allowance = in.tractionSlip * p.idealSlip * std::max(std::abs(vf), kSlipSpeedFloor);
-        const float excess = motorStep > 0.0f ? w - (onGround + allowance) / p.radius : w - (onGround - allowance) / p.radius;
+        const float excess =
+            motorStep > 0.0f ? w - (onGround + allowance) / p.radius : w - (onGround - allowance) / p.radius;
         if (excess * motorStep > 0.0f) {
             w -= std::abs(excess) < std::abs(motorStep) ? excess : motorStep;
         }

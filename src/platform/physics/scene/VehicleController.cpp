@@ -61,10 +61,10 @@ bool VehicleController::BuildModel(VehicleModel& model) const {
     const Rigidbody* rb = GetComponent<Rigidbody>();
     if (!rb || rb->bodyId() == BodyId::None) return false;
     model.body = rb->bodyId();
-    model.settings = VehicleSettings{engineTorque,   topSpeed,          reverseTopSpeed, maxSteerAngle,
-                                     maxBrakeTorque, downforce,         throttleRise,    throttleFall,
-                                     steerRise,      steerReturn,       steerFadeSpeed,  rollingResistance,
-                                     airDrag,        engineBraking,     tractionSlip,    yawStability};
+    model.settings =
+        VehicleSettings{engineTorque, topSpeed,      reverseTopSpeed, maxSteerAngle, maxBrakeTorque, downforce,
+                        throttleRise, throttleFall,  steerRise,       steerReturn,   steerFadeSpeed, rollingResistance,
+                        airDrag,      engineBraking, tractionSlip,    yawStability};
     model.axles.clear();
     for (const Ref<VehicleAxle>& ref : axles) {
         const VehicleAxle& a = *ref;

@@ -203,10 +203,10 @@ TEST_F(FlatGround, KeysRampTheControlsAndAStickIsFollowedAtOnce) {
         float afterOneStep;
     };
     const Case throttle[] = {
-        {0.0f, 1.0f, set.throttleRise * kFixedStep},   // building up
-        {1.0f, 0.0f, 1.0f - set.throttleFall * kFixedStep},  // letting go
+        {0.0f, 1.0f, set.throttleRise * kFixedStep},          // building up
+        {1.0f, 0.0f, 1.0f - set.throttleFall * kFixedStep},   // letting go
         {1.0f, -1.0f, 1.0f - set.throttleFall * kFixedStep},  // across the middle: let go first
-        {0.0f, 0.5f, 0.5f},                            // a stick
+        {0.0f, 0.5f, 0.5f},                                   // a stick
         {0.2f, -0.7f, -0.7f},
     };
     for (const Case& c : throttle) {
