@@ -2,6 +2,11 @@
 # expects on a line "# expect-exit: N" (the runner's own failure paths are tested that way).
 file(REMOVE_RECURSE ${DATA})
 file(MAKE_DIRECTORY ${DATA})
+# A script run once per vehicle gets its number where it says @VEHICLE@.
+if(DEFINED VEHICLE)
+  configure_file(${SCRIPT} ${DATA}/vehicle${VEHICLE}.scn @ONLY)
+  set(SCRIPT ${DATA}/vehicle${VEHICLE}.scn)
+endif()
 file(STRINGS ${SCRIPT} expect_line REGEX "^# expect-exit: [0-9]+$" LIMIT_COUNT 1)
 set(expected 0)
 if(expect_line)

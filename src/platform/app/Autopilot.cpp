@@ -61,7 +61,24 @@ bool Autopilot::Step(GameObject& target, bool walking, std::string& error) {
 void Autopilot::Stop() {
     if (m_engaged) SetAxes(0, 0);
     m_engaged = false;
+    m_legStarted = false;
     m_stuckSince = m_reverseUntil = -1;
+}
+
+// The point the driver looks at: on the line from the leg's start to the goal, some way ahead
+// of the vehicle (further the faster it goes); the goal itself once that is near.
+glm::vec3 Autopilot::AimPoint(glm::vec3 position, glm::vec3 goal, float speed) const {
+    glm::vec3 leg = goal - m_legStart;
+    leg.y = 0;
+    const float length = glm::length(leg);
+    if (length < 1.0f) return goal;
+    const glm::vec3 dir = leg / length;
+    glm::vec3 rel = position - m_legStart;
+    rel.y = 0;
+    const float along = std::max(glm::dot(rel, dir), 0.0f);
+    const float ahead = std::max(8.0f, speed * 1.5f);
+    if (length - along <= ahead) return goal;
+    return m_legStart + dir * (along + ahead);
 }
 
 bool Autopilot::DriveStep(GameObject& target, std::string& error) {
@@ -75,10 +92,19 @@ bool Autopilot::DriveStep(GameObject& target, std::string& error) {
     const float distance = FlatDistance(t.position(), goal);
     if (distance <= kDriveReach) {
         SetAxes(0, 0);
+        m_reached = goal;
+        m_haveReached = true;
         return true;
     }
-    const float angle = YawTo(t.forward(), goal - t.position());
     const float speed = std::abs(vehicle->forwardSpeed());
+    if (!m_legStarted) {
+        // From the target just reached, when this drive follows on from it: the route's own line.
+        const bool following = m_haveReached && FlatDistance(t.position(), m_reached) < 2.0f * kDriveReach;
+        m_legStart = following ? m_reached : t.position();
+        m_legStarted = true;
+    }
+    const float angle = YawTo(t.forward(), AimPoint(t.position(), goal, speed) - t.position());
+    const float goalAngle = YawTo(t.forward(), goal - t.position());
     const double now = Time::unscaledTime();
     if (now < m_reverseUntil) {
         SetAxes(m_reverseSteer, -1);
@@ -101,7 +127,7 @@ bool Autopilot::DriveStep(GameObject& target, std::string& error) {
     const float turn = std::clamp(1.0f - (std::abs(angle) - 10.0f) / 50.0f, 0.35f, 1.0f);
     const float wanted = std::clamp(distance * 0.6f, 5.0f, 16.0f) * turn;
     float throttle = speed < wanted ? 1.0f : (speed > wanted + 3 ? -0.4f : 0.25f);
-    if (std::abs(angle) > 120 && distance < 15) throttle = -0.6f;  // close and behind: reverse
+    if (std::abs(goalAngle) > 120 && distance < 15) throttle = -0.6f;  // close and behind: reverse
     SetAxes(steer, throttle);
     return false;
 }

@@ -29,6 +29,9 @@ struct WheelInputs {
     float brakeTorque = 0.0f;
     float steerAngle = 0.0f;  // positive turns right
     bool antiLock = false;    // cut the brake while slip exceeds idealSlip
+    // Traction control: the motor may spin the wheel ahead of the ground by at most this
+    // share of idealSlip (0: off, the motor spins it freely).
+    float tractionSlip = 0.0f;
 };
 
 struct WheelGroundHit {

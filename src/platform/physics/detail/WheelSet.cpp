@@ -159,11 +159,21 @@ WheelSet::Patch WheelSet::Prepare(const WheelRec& wheel, const Frame& frame) con
     return patch;
 }
 
+// The contact's velocity over the ground under it.
+btVector3 WheelSet::GroundVelocity(const Patch& patch, const Frame& frame) {
+    btVector3 v = frame.chassis->getVelocityInLocalPoint(patch.rel);
+    if (patch.ground != nullptr) {
+        v -= patch.ground->getVelocityInLocalPoint(patch.groundRel);
+    }
+    return v;
+}
+
 void WheelSet::Substep(WheelRec& wheel, const Patch& patch, const Frame& frame, float h) const {
     const WheelParams& p = wheel.params;
     const WheelInputs& in = wheel.inputs;
     const float inertia = patch.inertia;
     float& w = wheel.state.angularVelocity;
+    const float motorStep = h * in.motorTorque / inertia / (1.0f + h * std::max(p.dampingRate, 0.0f) / inertia);
     // Spin: motor explicitly, damping implicitly (a mud rate of 800 is far past explicit
     // Euler's limit), then the brake, which may stop the wheel but never reverse it.
     w = (w + h * in.motorTorque / inertia) / (1.0f + h * std::max(p.dampingRate, 0.0f) / inertia);
@@ -175,10 +185,7 @@ void WheelSet::Substep(WheelRec& wheel, const Patch& patch, const Frame& frame, 
     }
     btRigidBody& chassis = *frame.chassis;
     btRigidBody* ground = patch.ground;
-    btVector3 v = chassis.getVelocityInLocalPoint(patch.rel);
-    if (ground != nullptr) {
-        v -= ground->getVelocityInLocalPoint(patch.groundRel);
-    }
+    const btVector3 v = GroundVelocity(patch, frame);
     // Suspension: a spring that carries the rest load at the target position, and a damper.
     const float rate = -v.dot(frame.up);
     const float x = wheel.compression;
@@ -240,6 +247,18 @@ void WheelSet::Substep(WheelRec& wheel, const Patch& patch, const Frame& frame, 
         w += TowardZero(wheelImpulse, spare) / inertia;
     } else {
         w += wheelImpulse / inertia;
+    }
+    if (in.tractionSlip > 0.0f && motorStep != 0.0f) {
+        // Traction control: the spin the tyre could not turn into force, beyond the slip where
+        // it grips best, is taken back from what the motor gave this substep. A wheel spinning
+        // past that loses the side grip that keeps the car straight.
+        const float onGround = vf + patch.gravityForward;
+        const float allowance = in.tractionSlip * p.idealSlip * std::max(std::abs(vf), kSlipSpeedFloor);
+        const float excess =
+            motorStep > 0.0f ? w - (onGround + allowance) / p.radius : w - (onGround - allowance) / p.radius;
+        if (excess * motorStep > 0.0f) {
+            w -= std::abs(excess) < std::abs(motorStep) ? excess : motorStep;
+        }
     }
 }
 

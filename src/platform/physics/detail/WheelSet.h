@@ -42,6 +42,7 @@ private:
     };
     void Cast(WheelRec& wheel, const Frame& frame) const;
     Patch Prepare(const WheelRec& wheel, const Frame& frame) const;
+    static btVector3 GroundVelocity(const Patch& patch, const Frame& frame);
     void Substep(WheelRec& wheel, const Patch& patch, const Frame& frame, float h) const;
     void Finish(WheelRec& wheel, const Patch& patch, const Frame& frame, float dt) const;
 

@@ -33,6 +33,16 @@ void VehicleController::Reflect(TypeBuilder<VehicleController>& t) {
     t.Field("maxSteerAngle", &VehicleController::maxSteerAngle);
     t.Field("maxBrakeTorque", &VehicleController::maxBrakeTorque);
     t.Field("downforce", &VehicleController::downforce);
+    t.Field("throttleRise", &VehicleController::throttleRise);
+    t.Field("throttleFall", &VehicleController::throttleFall);
+    t.Field("steerRise", &VehicleController::steerRise);
+    t.Field("steerReturn", &VehicleController::steerReturn);
+    t.Field("steerFadeSpeed", &VehicleController::steerFadeSpeed);
+    t.Field("rollingResistance", &VehicleController::rollingResistance);
+    t.Field("airDrag", &VehicleController::airDrag);
+    t.Field("engineBraking", &VehicleController::engineBraking);
+    t.Field("tractionSlip", &VehicleController::tractionSlip);
+    t.Field("yawStability", &VehicleController::yawStability);
     t.Field("allWheelDrive", &VehicleController::allWheelDrive);
     t.Field("antiLock", &VehicleController::antiLock);
     t.Field("brake", &VehicleController::brake);
@@ -55,7 +65,10 @@ bool VehicleController::BuildModel(VehicleModel& model) const {
     const Rigidbody* rb = GetComponent<Rigidbody>();
     if (!rb || rb->bodyId() == BodyId::None) return false;
     model.body = rb->bodyId();
-    model.settings = VehicleSettings{engineTorque, topSpeed, reverseTopSpeed, maxSteerAngle, maxBrakeTorque, downforce};
+    model.settings =
+        VehicleSettings{engineTorque, topSpeed,      reverseTopSpeed, maxSteerAngle, maxBrakeTorque, downforce,
+                        throttleRise, throttleFall,  steerRise,       steerReturn,   steerFadeSpeed, rollingResistance,
+                        airDrag,      engineBraking, tractionSlip,    yawStability};
     model.axles.clear();
     for (const Ref<VehicleAxle>& ref : axles) {
         const VehicleAxle& a = *ref;
@@ -83,6 +96,7 @@ void VehicleController::FixedUpdate() {
 
 // Disabled, the vehicle rolls free: no drive and no brake are left on its wheels.
 void VehicleController::OnDisable() {
+    m_model.response = {};  // enabled again, the ramps start from rest
     PhysicsWorld* world = FlushedWorld();
     VehicleModel model;
     if (!world) return;

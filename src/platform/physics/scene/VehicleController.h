@@ -56,6 +56,18 @@ public:
     float maxSteerAngle = 32.0f;
     float maxBrakeTorque = 4000.0f;  // N m per wheel
     float downforce = 1.5f;
+    // Ramps for keys and touch buttons, speed-sensitive steering, the forces besides the
+    // tyres and the driver aids: see VehicleSettings.
+    float throttleRise = VehicleSettings{}.throttleRise;
+    float throttleFall = VehicleSettings{}.throttleFall;
+    float steerRise = VehicleSettings{}.steerRise;
+    float steerReturn = VehicleSettings{}.steerReturn;
+    float steerFadeSpeed = VehicleSettings{}.steerFadeSpeed;
+    float rollingResistance = VehicleSettings{}.rollingResistance;
+    float airDrag = VehicleSettings{}.airDrag;
+    float engineBraking = VehicleSettings{}.engineBraking;
+    float tractionSlip = VehicleSettings{}.tractionSlip;
+    float yawStability = VehicleSettings{}.yawStability;
     bool allWheelDrive = false;
     bool antiLock = false;
     bool brake = false;

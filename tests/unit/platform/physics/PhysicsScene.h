@@ -41,7 +41,7 @@ inline Offroader SpawnCar(PhysicsWorld& world, const glm::vec3& at, const glm::q
 }
 
 // Steps the world with the car's controls applied each step.
-inline void Drive(PhysicsWorld& world, const Offroader& car, float seconds) {
+inline void Drive(PhysicsWorld& world, Offroader& car, float seconds) {
     const int steps = static_cast<int>(seconds / kFixedStep + 0.5f);
     for (int i = 0; i < steps; ++i) {
         car.model.FixedStep(world);

@@ -126,6 +126,8 @@ TEST_F(FlatGround, WheelDampingRateOf800SlowsItHardAndQuarterLetsItRoll) {
         PhysicsWorld w;
         AddFlatGround(w);
         Offroader car2 = SpawnCar(w, glm::vec3(0));
+        // The wheels' own damping alone: no engine braking or rolling resistance on top.
+        car2.model.settings.engineBraking = car2.model.settings.rollingResistance = car2.model.settings.airDrag = 0.0f;
         Drive(w, car2, 0.5f);
         w.SetVelocity(car2.body, glm::vec3(0, 0, 10));
         Drive(w, car2, 0.2f);
@@ -150,11 +152,13 @@ TEST_F(FlatGround, OneMuddyWheelDragsButTheVehicleStillRolls) {
 
 TEST_F(FlatGround, DisabledControllerAppliesNothingAndRollsFree) {
     Launch(8.0f);
+    const float launched = car.model.ForwardSpeed(world);  // engine braking has had its 0.3 s
     car.model.controls.throttle = 1.0f;
     Brake(car, true);
     car.model.controls.enabled = false;
     Drive(world, car, 2.0f);
-    EXPECT_NEAR(car.model.ForwardSpeed(world), 8.0f, 0.5f);
+    EXPECT_GT(launched, 7.0f);
+    EXPECT_NEAR(car.model.ForwardSpeed(world), launched, 0.5f);
     for (WheelId id : car.wheels) {
         EXPECT_EQ(world.GetWheelInputs(id).motorTorque, 0.0f);
         EXPECT_EQ(world.GetWheelInputs(id).brakeTorque, 0.0f);
@@ -171,20 +175,94 @@ TEST_F(FlatGround, ReverseThrottleDrivesBackwardsUpToItsReverseTopSpeed) {
 TEST_F(FlatGround, WheelVisualSpinsWithTheWheelAndSteers) {
     Launch(5.0f);
     car.model.controls.steer = 1.0f;
+    Drive(world, car, 0.5f);  // the steering ramp reaches full steer
     car.model.FixedStep(world);
     world.Step();
     const Pose pose = world.GetPose(car.body);
     const WheelState front = world.GetWheelState(car.wheels[0]);
     // The visual's axle (local X) is turned right by the steer angle about the body's up.
     const glm::vec3 axle = glm::inverse(pose.rotation) * (front.visualPose.rotation * glm::vec3(1, 0, 0));
-    EXPECT_NEAR(glm::degrees(std::atan2(-axle.z, axle.x)), car.model.settings.maxSteerAngle, 1.0f);
-    EXPECT_NEAR(front.visualPose.position.x - pose.position.x, -0.85f, 0.05f);
+    const float steered = world.GetWheelInputs(car.wheels[0]).steerAngle;
+    EXPECT_GT(steered, 0.5f * car.model.settings.maxSteerAngle);
+    EXPECT_NEAR(glm::degrees(std::atan2(-axle.z, axle.x)), steered, 1.0f);
+    EXPECT_NEAR((glm::inverse(pose.rotation) * (front.visualPose.position - pose.position)).x, -0.85f, 0.05f);
     // Rolling forwards turns the visual's top forwards (positive about X).
     const glm::quat before = world.GetWheelState(car.wheels[2]).visualPose.rotation;
     world.Step();
     const glm::quat after = world.GetWheelState(car.wheels[2]).visualPose.rotation;
     const glm::vec3 top = (glm::inverse(before) * after) * glm::vec3(0, 1, 0);
     EXPECT_GT(top.z, 0.05f);
+}
+
+// A key or button (exactly -1, 0 or 1) is ramped; a stick's value in between is followed at once.
+TEST_F(FlatGround, KeysRampTheControlsAndAStickIsFollowedAtOnce) {
+    const VehicleSettings& set = car.model.settings;
+    struct Case {
+        float from;
+        float to;
+        float afterOneStep;
+    };
+    const Case throttle[] = {
+        {0.0f, 1.0f, set.throttleRise * kFixedStep},          // building up
+        {1.0f, 0.0f, 1.0f - set.throttleFall * kFixedStep},   // letting go
+        {1.0f, -1.0f, 1.0f - set.throttleFall * kFixedStep},  // across the middle: let go first
+        {0.0f, 0.5f, 0.5f},                                   // a stick
+        {0.2f, -0.7f, -0.7f},
+    };
+    for (const Case& c : throttle) {
+        SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to);
+        car.model.response.throttle = c.from;
+        car.model.controls.throttle = c.to;
+        car.model.FixedStep(world);
+        EXPECT_NEAR(car.model.response.throttle, c.afterOneStep, 1e-5f);
+    }
+    car.model.response = {};
+    car.model.controls.throttle = 0.0f;
+    car.model.controls.steer = 1.0f;
+    car.model.FixedStep(world);
+    EXPECT_NEAR(car.model.response.steer, set.steerRise * kFixedStep, 1e-5f);
+    for (int i = 0; i < 40; ++i) car.model.FixedStep(world);
+    EXPECT_EQ(car.model.response.steer, 1.0f);
+    // Disabled, it starts again from rest.
+    car.model.controls.enabled = false;
+    car.model.FixedStep(world);
+    EXPECT_EQ(car.model.response.steer, 0.0f);
+}
+
+TEST(VehicleSteering, TheSteerAngleNarrowsWithSpeed) {
+    VehicleModel model;
+    model.settings.maxSteerAngle = 30.0f;
+    model.settings.steerFadeSpeed = 20.0f;
+    EXPECT_FLOAT_EQ(model.SteerAngleAt(0.0f), 30.0f);
+    EXPECT_FLOAT_EQ(model.SteerAngleAt(20.0f), 15.0f);
+    EXPECT_FLOAT_EQ(model.SteerAngleAt(-20.0f), 15.0f);  // backwards too
+    model.settings.steerFadeSpeed = 0.0f;                // off
+    EXPECT_FLOAT_EQ(model.SteerAngleAt(25.0f), 30.0f);
+}
+
+// Flat out from rest on loose ground: traction control holds the driven wheels near the slip
+// where the tyre grips best (where its side grip survives), and pulls away no slower than
+// wheels spinning free.
+TEST(VehicleTraction, TractionControlKeepsTheSlipNearItsBestWithoutLosingDrive) {
+    float speeds[2] = {};
+    float slips[2] = {};
+    for (int on = 0; on < 2; ++on) {
+        PhysicsWorld world;
+        AddFlatGround(world, 2000.0f, 0.4f);
+        Offroader car = SpawnCar(world, glm::vec3(0));
+        Drive(world, car, 0.5f);
+        car.model.settings.tractionSlip = on ? 1.0f : 0.0f;
+        car.model.controls.allWheelDrive = false;
+        car.model.controls.throttle = 1.0f;
+        Drive(world, car, 2.0f);
+        speeds[on] = car.model.ForwardSpeed(world);
+        slips[on] = world.GetWheelState(car.wheels[2]).forwardSlip;
+    }
+    const float ideal = OffroaderDesc::DefaultWheel().idealSlip;
+    EXPECT_LT(slips[1], 2.5f * ideal);
+    EXPECT_GT(slips[0], 4.0f * ideal);
+    EXPECT_GT(speeds[1], 0.97f * speeds[0]);
+    EXPECT_GT(speeds[1], 1.5f);
 }
 
 // A slope built along +Z, rising at `degrees`.
