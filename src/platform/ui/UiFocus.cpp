@@ -95,21 +95,30 @@ const Choice* First(const std::vector<Choice>& choices, glm::vec2 screen) {
     return best;
 }
 
+// Buttons in line with this one (their spans across the move overlap) come first, nearest
+// ahead counting sideways distance twice; others only inside 45 degrees of the move, so a
+// move never jumps diagonally past a row's end.
 const Choice* Toward(const std::vector<Choice>& choices, const Choice& from, NavMove move) {
+    const bool across = move == NavMove::Left || move == NavMove::Right;
     const glm::vec2 origin = Center(from.rect);
+    auto span = [across](const UiRect& r) {
+        return across ? glm::vec2(r.y, r.y + r.height) : glm::vec2(r.x, r.x + r.width);
+    };
+    const glm::vec2 own = span(from.rect);
     const Choice* best = nullptr;
     float bestScore = std::numeric_limits<float>::max();
     for (const Choice& c : choices) {
         if (c.button == from.button) continue;
         const glm::vec2 d = Center(c.rect) - origin;
-        const bool across = move == NavMove::Left || move == NavMove::Right;
         const float ahead = move == NavMove::Left    ? -d.x
                             : move == NavMove::Right ? d.x
                             : move == NavMove::Up    ? -d.y
                                                      : d.y;
         const float sideways = std::abs(across ? d.y : d.x);
-        if (ahead < 1.0f) continue;
-        const float score = ahead + 2.0f * sideways;
+        const glm::vec2 other = span(c.rect);
+        const bool inLine = other.x < own.y && own.x < other.y;
+        if (ahead < 1.0f || (!inLine && ahead < sideways)) continue;
+        const float score = ahead + 2.0f * sideways + (inLine ? 0.0f : 1e6f);
         if (score < bestScore) {
             bestScore = score;
             best = &c;

@@ -2,9 +2,9 @@
 // The focused button of keyboard and pad menus. The buttons it moves between are those a
 // finger could press now: interactable, and on top at their own centre (a modal's backdrop
 // hides the screen behind it). While driving controls are on screen the arrows and the stick
-// drive instead, so only Back acts. A direction moves to the nearest button that way, counting
-// sideways distance twice; the first move after the pointer was used (or on a screen with
-// nothing focused) only shows the ring, on the screen's first button: the one its data marks
+// drive instead, so only Back acts. A direction moves to the nearest button that way in line
+// with this one (else within 45 degrees), counting sideways distance twice; the first move after the pointer was used
+// (or on a screen with nothing focused) only shows the ring, on the screen's first button: the one its data marks
 // (NavHint.h), else the largest, nearest the middle. Back presses the topmost back button.
 #include "platform/input/Gamepads.h"
 #include "platform/scene/Ref.h"
