@@ -30,6 +30,8 @@
 #include "platform/application/Application.h"
 #include "platform/audio/scene/AudioSystem.h"
 #include "platform/config/AppConfig.h"
+#include "platform/graphics/GraphicsQuality.h"
+#include "platform/graphics/RenderSettings.h"
 #include "platform/graphics/RenderSystem.h"
 #include "platform/input/Gamepads.h"
 #include "platform/input/Input.h"
@@ -280,6 +282,9 @@ void App::WireScenarioBackends() {
 }
 
 bool App::StartScene(const std::string& scene) {
+    // Before the first frame (and after a script's stores), so the first picture is drawn as
+    // the player chose.
+    RenderSettings::SetQuality(LoadGraphicsQuality());
     return scene.empty() ? m_scenes->LoadNow(0) : m_scenes->LoadNow(scene);
 }
 
