@@ -1,5 +1,7 @@
 #include "frontend/GraphicsRow.h"
 
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "platform/graphics/GraphicsQuality.h"
@@ -56,7 +58,7 @@ void GraphicsRow::Apply() {
 
 void GraphicsRow::ShowChoices() {
     Label(gameObject(), "Shadows", shadows ? "SHADOWS ON" : "SHADOWS OFF");
-    Label(gameObject(), "Scale", fmt::format("3D {}%", static_cast<int>(scale * 100.0f + 0.5f)));
+    Label(gameObject(), "Scale", fmt::format("3D {}%", std::lround(scale * 100.0f)));
     Label(gameObject(), "Msaa", msaa > 1 ? fmt::format("AA {}X", msaa) : std::string("AA OFF"));
 }
 

@@ -40,8 +40,8 @@ bool GlRenderer::PrepareSceneBuffer() {
     if (BuildSceneBuffer(size, samples)) return true;
     FreeSceneBuffer();
     // Said once: the window's views go on drawn directly, at full size and single samples.
-    Log::Write(fmt::format("renderer: no {} x {} scene buffer with {} samples; drawing without it", size.x, size.y,
-                           samples));
+    Log::Write(
+        fmt::format("renderer: no {} x {} scene buffer with {} samples; drawing without it", size.x, size.y, samples));
     m_quality.msaaSamples = 0;
     m_quality.resolutionScale = 1.0f;
     return false;
