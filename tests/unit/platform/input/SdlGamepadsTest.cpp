@@ -102,3 +102,10 @@ TEST_F(SdlPads, APadPluggedInAgainIsOpenedAgain) {
 
 }  // namespace
 }  // namespace tb
+
+// SDL's controller start-up keeps one D-Bus buffer for the life of the process on purpose, as
+// its video start-up does in the app.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the name the leak checker looks for
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
