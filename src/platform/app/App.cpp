@@ -225,8 +225,8 @@ void App::WireScenarioBackends() {
     b.slide = SlideAsFinger;
     b.interactable = IsInteractable;
     b.focused = [this]() -> const GameObject* {
-        const Button* button = m_ui->focus().focused();
-        return button && m_ui->focus().visible() ? &button->gameObject() : nullptr;
+        const Widget* widget = m_ui->focus().focused();
+        return widget && m_ui->focus().visible() ? &widget->gameObject() : nullptr;
     };
     b.axis = [](const std::string& axis, float value) -> std::string {
         if (!Input::IsAxisName(axis)) throw ScriptError("unknown axis \"" + axis + "\"");

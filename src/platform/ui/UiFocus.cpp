@@ -7,6 +7,7 @@
 
 #include "platform/scene/GameObject.h"
 #include "platform/ui/NavHint.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/TouchControl.h"
 #include "platform/ui/UiLayout.h"
 
@@ -15,7 +16,9 @@ namespace tb {
 namespace {
 
 struct Choice {
-    Button* button = nullptr;
+    Widget* widget = nullptr;
+    Button* button = nullptr;  // one of these two
+    Slider* slider = nullptr;
     UiRect rect;
 };
 
@@ -28,7 +31,9 @@ std::vector<Choice> Choices(const UiLayout& layout) {
     std::vector<Choice> out;
     for (const UiNode& node : layout.nodes()) {
         auto* button = dynamic_cast<Button*>(node.widget);
-        if (button && button->interactable && OnTop(layout, node)) out.push_back({button, node.hitRect});
+        auto* slider = dynamic_cast<Slider*>(node.widget);
+        if ((button || slider) && node.widget->interactable && OnTop(layout, node))
+            out.push_back({node.widget, button, slider, node.hitRect});
     }
     return out;
 }
@@ -39,15 +44,16 @@ bool Driving(const UiLayout& layout) {
     });
 }
 
-const NavHint* Hint(const Button& button) {
-    for (const auto& child : button.gameObject().children())
+const NavHint* Hint(const Widget& widget) {
+    for (const auto& child : widget.gameObject().children())
         if (const NavHint* hint = child->GetComponent<NavHint>()) return hint;
     return nullptr;
 }
 
-bool IsBack(const Button& button) {
-    const std::string& name = button.gameObject().name();
-    const NavHint* hint = Hint(button);
+bool IsBack(const Choice& c) {
+    if (!c.button) return false;
+    const std::string& name = c.button->gameObject().name();
+    const NavHint* hint = Hint(*c.button);
     return name == "Back" || name == "No" || (hint && hint->back);
 }
 
@@ -55,7 +61,7 @@ bool IsBack(const Button& button) {
 const Choice* FirstMarked(const std::vector<Choice>& choices) {
     const Choice* best = nullptr;
     for (const Choice& c : choices) {
-        const NavHint* hint = Hint(*c.button);
+        const NavHint* hint = Hint(*c.widget);
         if (!hint || !hint->first) continue;
         const glm::vec2 p = Center(c.rect), b = best ? Center(best->rect) : glm::vec2(0.0f);
         const float rowGap = best ? 0.5f * std::min(c.rect.height, best->rect.height) : 0.0f;
@@ -64,9 +70,9 @@ const Choice* FirstMarked(const std::vector<Choice>& choices) {
     return best;
 }
 
-const Choice* Find(const std::vector<Choice>& choices, const Button* button) {
+const Choice* Find(const std::vector<Choice>& choices, const Widget* widget) {
     for (const Choice& c : choices)
-        if (c.button == button) return &c;
+        if (c.widget == widget) return &c;
     return nullptr;
 }
 
@@ -87,7 +93,7 @@ const Choice* First(const std::vector<Choice>& choices, glm::vec2 screen) {
         if (Area(c.rect) < 0.95f * largest) continue;
         const float d = glm::length(Center(c.rect) - screen * 0.5f);
         const bool tie = best && std::abs(d - nearest) < 1.0f;
-        if ((!tie && d < nearest) || (tie && IsBack(*c.button) && !IsBack(*best->button))) {
+        if ((!tie && d < nearest) || (tie && IsBack(c) && !IsBack(*best))) {
             nearest = std::min(d, nearest);
             best = &c;
         }
@@ -108,7 +114,7 @@ const Choice* Toward(const std::vector<Choice>& choices, const Choice& from, Nav
     const Choice* best = nullptr;
     float bestScore = std::numeric_limits<float>::max();
     for (const Choice& c : choices) {
-        if (c.button == from.button) continue;
+        if (c.widget == from.widget) continue;
         const glm::vec2 d = Center(c.rect) - origin;
         const float ahead = move == NavMove::Left    ? -d.x
                             : move == NavMove::Right ? d.x
@@ -134,19 +140,26 @@ Button* UiFocus::Navigate(const UiLayout& layout, glm::vec2 screen, NavMove move
     if (move == NavMove::Back) {
         // The topmost: a panel's own back button before the screen's under it.
         for (auto it = choices.rbegin(); it != choices.rend(); ++it)
-            if (IsBack(*it->button)) return it->button;
+            if (IsBack(*it)) return it->button;
         return nullptr;
     }
     if (Driving(layout)) return nullptr;
     const Choice* current = Find(choices, m_focus.get());
     if (!current || !m_visible) {
         if (!current) current = First(choices, screen);
-        m_focus = Ref<Button>(current ? current->button : nullptr);
+        m_focus = Ref<Widget>(current ? current->widget : nullptr);
         m_visible = current != nullptr;
         return nullptr;
     }
     if (move == NavMove::Submit) return current->button;
-    if (const Choice* next = Toward(choices, *current, move)) m_focus = Ref<Button>(next->button);
+    // Sideways a slider steps its value by a tenth of its range; up and down leave it.
+    if (current->slider && (move == NavMove::Left || move == NavMove::Right)) {
+        Slider& s = *current->slider;
+        const float step = (s.maxValue - s.minValue) / 10.0f;
+        s.SetValue(s.value + (move == NavMove::Right ? step : -step));
+        return nullptr;
+    }
+    if (const Choice* next = Toward(choices, *current, move)) m_focus = Ref<Widget>(next->widget);
     return nullptr;
 }
 
@@ -157,7 +170,7 @@ void UiFocus::Refresh(const UiLayout& layout, glm::vec2 screen) {
     const Choice* current = Find(choices, m_focus.get());
     if (!current && !Driving(layout)) {
         current = First(choices, screen);
-        m_focus = Ref<Button>(current ? current->button : nullptr);
+        m_focus = Ref<Widget>(current ? current->widget : nullptr);
     }
     if (!current) return;
     m_ring = current->rect;

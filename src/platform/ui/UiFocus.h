@@ -1,11 +1,13 @@
 #pragma once
-// The focused button of keyboard and pad menus. The buttons it moves between are those a
-// finger could press now: interactable, and on top at their own centre (a modal's backdrop
-// hides the screen behind it). While driving controls are on screen the arrows and the stick
-// drive instead, so only Back acts. A direction moves to the nearest button that way in line
-// with this one (else within 45 degrees), counting sideways distance twice; the first move after the pointer was used
-// (or on a screen with nothing focused) only shows the ring, on the screen's first button: the one its data marks
-// (NavHint.h), else the largest, nearest the middle. Back presses the topmost back button.
+// The focused button (or slider) of keyboard and pad menus. The widgets it moves between are
+// those a finger could use now: interactable, and on top at their own centre (a modal's
+// backdrop hides the screen behind it). While driving controls are on screen the arrows and
+// the stick drive instead, so only Back acts. A direction moves to the nearest widget that way
+// in line with this one (else within 45 degrees), counting sideways distance twice; left and
+// right on a slider step its value by a tenth of its range instead. The first move after the
+// pointer was used (or on a screen with nothing focused) only shows the ring, on the screen's
+// first button: the one its data marks (NavHint.h), else the largest, nearest the middle.
+// Back presses the topmost back button.
 #include "platform/input/Gamepads.h"
 #include "platform/scene/Ref.h"
 #include "platform/ui/Button.h"
@@ -26,11 +28,11 @@ public:
     void Refresh(const UiLayout& layout, glm::vec2 screen);
     // False while hidden or on nothing.
     bool Ring(UiRect& out) const;
-    Button* focused() const { return m_focus.get(); }
+    Widget* focused() const { return m_focus.get(); }
     bool visible() const { return m_visible; }
 
 private:
-    Ref<Button> m_focus;
+    Ref<Widget> m_focus;
     bool m_visible = false;
     bool m_ringShown = false;
     UiRect m_ring;

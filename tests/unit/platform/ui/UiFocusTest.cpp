@@ -24,7 +24,7 @@ std::string WithBackHint(std::string button) {
 class Focus : public UiTest {
 protected:
     std::string Focused() const {
-        const Button* b = ui.focus().focused();
+        const Widget* b = ui.focus().focused();
         return b && ui.focus().visible() ? b->gameObject().name() : "";
     }
 };
@@ -95,6 +95,28 @@ TEST_F(Focus, DrivingControlsLeaveOnlyBack) {
     EXPECT_TRUE(Clicks().empty());
     ui.Navigate(NavMove::Back);
     EXPECT_EQ(Clicks(), std::vector<std::string>{"Pause"});
+}
+
+// A volume slider under a button: reached like a button, stepped sideways by a tenth.
+TEST_F(Focus, SidewaysStepsAFocusedSlider) {
+    const std::string slider = R"({"name": "S", "components": [{"type": "RectTransform", "sizeDelta": [900, 60]},
+        {"type": "UiProbe"}, {"type": "Slider", "value": 0.95,
+         "onValueChanged": [{"target": ".", "call": "UiProbe.Hit"}]}]})";
+    Load(R"({"objects": [)" + CanvasJson("C", 0, ButtonJson("Ok", 960, 800, 400, 160) + "," + slider) + "]}");
+    const Slider& s = *Obj("/C/S").GetComponent<Slider>();
+    ui.Navigate(NavMove::Down);
+    ASSERT_EQ(Focused(), "Ok");
+    ui.Navigate(NavMove::Down);
+    ASSERT_EQ(Focused(), "S");
+    ui.Navigate(NavMove::Right);
+    EXPECT_FLOAT_EQ(s.value, 1.0f);  // clamped at the end
+    ui.Navigate(NavMove::Left);
+    ui.Navigate(NavMove::Left);
+    EXPECT_NEAR(s.value, 0.8f, 1e-6);
+    ui.Navigate(NavMove::Submit);
+    EXPECT_EQ(Clicks(), (std::vector<std::string>{"S", "S", "S"})) << "three changes, no click";
+    ui.Navigate(NavMove::Up);
+    EXPECT_EQ(Focused(), "Ok");
 }
 
 TEST_F(Focus, NothingToFocusIsNoFault) {
