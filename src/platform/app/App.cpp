@@ -32,9 +32,13 @@
 #include "platform/application/Application.h"
 #include "platform/audio/scene/AudioSystem.h"
 #include "platform/config/AppConfig.h"
+#include "platform/graphics/GraphicsQuality.h"
+#include "platform/graphics/RenderSettings.h"
 #include "platform/graphics/RenderSystem.h"
+#include "platform/input/Gamepads.h"
 #include "platform/input/Input.h"
 #include "platform/input/KeyboardFeed.h"
+#include "platform/input/SdlGamepads.h"
 #include "platform/log/Log.h"
 #include "platform/physics/EdgeInfoCache.h"
 #include "platform/physics/scene/PhysicsSystem.h"
@@ -62,6 +66,8 @@ App::~App() {
     m_adOverlay.reset();
     m_adPump.reset();
     m_graphics.reset();  // before the world: its render system is one of the world's systems
+    m_sdlPads.reset();
+    m_pads.reset();
     m_ui.reset();
     m_input.reset();
     m_physics.reset();  // before the world, which it is a system of
@@ -151,6 +157,7 @@ bool App::Setup() {
         m_bootTiming->WindowOpened();
     }
     m_graphics->SetEventSink(m_eventSink);
+    WirePads();
     WireUi();
     WireScenarioBackends();
     return true;
@@ -182,11 +189,28 @@ void App::WireUi() {
     });
     m_ui->SetTextPreparer([this](const UiList& lines) { m_graphics->renderer().PrepareText(lines); });
     if (!m_eventSink && m_graphics->windowed())
-        m_graphics->SetEventSink([this](const SDL_Event& e) { ForwardPointerEvent(*m_ui, *m_graphics->window(), e); });
+        m_graphics->SetEventSink([this](const SDL_Event& e) {
+            ForwardPointerEvent(*m_ui, *m_graphics->window(), e);
+            ForwardMenuKey(*m_ui, e);
+            if (m_sdlPads) m_sdlPads->Handle(e);
+        });
     // Headless there is nothing to see and no finger to take: scripts finish ads themselves.
     if (m_graphics->windowed()) {
         m_adOverlay = std::make_unique<AdOverlay>(*m_ads);
         m_ui->AddCover(m_adOverlay.get());
+    }
+}
+
+// Real controllers only where the desktop's input is read: a script's pad is its own.
+void App::WirePads() {
+    m_pads = std::make_unique<Gamepads>(*m_input);
+    m_pads->SetNavSink([this](NavMove move) { m_ui->Navigate(move); });
+    if (!m_graphics->windowed() || !m_options.script.empty()) return;
+    m_sdlPads = std::make_unique<SdlGamepads>(*m_pads);
+    std::string error;
+    if (!m_sdlPads->Start(error)) {
+        Log::Write(error);
+        m_sdlPads.reset();
     }
 }
 
@@ -203,6 +227,10 @@ void App::WireScenarioBackends() {
     };
     b.slide = SlideAsFinger;
     b.interactable = IsInteractable;
+    b.focused = [this]() -> const GameObject* {
+        const Widget* widget = m_ui->focus().focused();
+        return widget && m_ui->focus().visible() ? &widget->gameObject() : nullptr;
+    };
     b.axis = [](const std::string& axis, float value) -> std::string {
         if (!Input::IsAxisName(axis)) throw ScriptError("unknown axis \"" + axis + "\"");
         InputSystem::Current()->script().axes[axis] = value;
@@ -218,6 +246,36 @@ void App::WireScenarioBackends() {
         InputSystem::Current()->PressScriptButton(name);
         return {};
     };
+    // Far from SDL's instance ids, which start at 0.
+    constexpr int kScriptPad = -100;
+    b.padButton = [this](const std::string& name) -> std::string {
+        PadButton button;
+        if (!Gamepads::ButtonFromName(name, button))
+            throw ScriptError("unknown pad button \"" + name +
+                              "\" (a, b, x, y, back, start, leftshoulder, "
+                              "rightshoulder, dpup, dpdown, dpleft, dpright)");
+        m_pads->Tap(kScriptPad, button);
+        return {};
+    };
+    b.padAxis = [this](const std::string& name, float value) -> std::string {
+        PadAxis axis;
+        if (!Gamepads::AxisFromName(name, axis))
+            throw ScriptError("unknown pad axis \"" + name +
+                              "\" (leftx, lefty, rightx, righty, lefttrigger, righttrigger)");
+        m_pads->SetAxis(kScriptPad, axis, value);
+        return {};
+    };
+    b.padUnplug = [this] {
+        m_pads->Disconnect(kScriptPad);
+        return std::string();
+    };
+    b.keyPress = [this](const std::string& name) -> std::string {
+        NavMove move;
+        if (!MenuKeyFromName(name, move))
+            throw ScriptError("unknown menu key \"" + name + "\" (Up, Down, Left, Right, Return or Escape)");
+        m_ui->Navigate(move);
+        return {};
+    };
     b.screenshot = [this](const std::string& file) { return m_graphics->Screenshot(file); };
     m_autopilot = std::make_unique<Autopilot>();
     b.autopilotStep = [this](GameObject& target, bool walking, std::string& error) {
@@ -227,6 +285,9 @@ void App::WireScenarioBackends() {
 }
 
 bool App::StartScene(const std::string& scene) {
+    // Before the first frame (and after a script's stores), so the first picture is drawn as
+    // the player chose.
+    RenderSettings::SetQuality(LoadGraphicsQuality());
     return scene.empty() ? m_scenes->LoadNow(0) : m_scenes->LoadNow(scene);
 }
 
@@ -238,6 +299,7 @@ void App::Frame() {
     if (m_graphics->quitRequested()) m_world->RequestQuit();
     m_pause->BeforeFrame();
     m_world->Frame(m_options.frameDt);
+    m_pads->FrameDone();
     m_graphics->Present();
     if (m_options.listen) {
         // The sound plays on the clock, so the frames keep to it: a second of script is a
@@ -284,6 +346,7 @@ int App::RunLoop() {
         while (!m_world->quitRequested()) {
             m_pause->BeforeFrame();
             m_world->Frame(m_options.frameDt);
+            m_pads->FrameDone();
         }
         return 0;
     }
@@ -315,6 +378,7 @@ int App::RunLoop() {
         const std::uint64_t structure = m_world->structureVersion();
         m_pause->BeforeFrame();
         m_world->Frame(std::min(dt, 0.1));
+        m_pads->FrameDone();
         live->still.FinishedLive(m_ui->LastFrame(), render.frameRendered(), m_world->structureVersion() != structure);
         m_graphics->Present();
         if (m_bootTiming && m_bootTiming->FrameShown(*m_world, *m_ui, render.frameRendered())) {

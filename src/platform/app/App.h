@@ -19,6 +19,8 @@ class SceneManager;
 class PrefStore;
 class AnalyticsService;
 class InputSystem;
+class Gamepads;
+class SdlGamepads;
 class PhysicsSystem;
 class AudioSystem;
 class UiSystem;
@@ -59,6 +61,7 @@ private:
     ScenarioHost LiveHost();
     void WireScenarioBackends();
     void WireUi();
+    void WirePads();
 
     AppOptions m_options;
     std::filesystem::path m_contentRoot, m_dataDir;
@@ -68,6 +71,8 @@ private:
     std::unique_ptr<World> m_world;
     std::unique_ptr<SceneManager> m_scenes;
     std::unique_ptr<InputSystem> m_input;
+    std::unique_ptr<Gamepads> m_pads;        // on the input system; scripts feed it too
+    std::unique_ptr<SdlGamepads> m_sdlPads;  // interactive windowed runs only
     std::unique_ptr<PhysicsSystem> m_physics;
     std::unique_ptr<UiSystem> m_ui;
     std::unique_ptr<AppGraphics> m_graphics;

@@ -46,4 +46,28 @@ void ForwardPointerEvent(UiSystem& ui, const Window& window, const SDL_Event& e)
     }
 }
 
+void ForwardMenuKey(UiSystem& ui, const SDL_Event& e) {
+    if (e.type != SDL_KEYDOWN) return;
+    switch (e.key.keysym.sym) {
+        case SDLK_UP:
+            return ui.Navigate(NavMove::Up);
+        case SDLK_DOWN:
+            return ui.Navigate(NavMove::Down);
+        case SDLK_LEFT:
+            return ui.Navigate(NavMove::Left);
+        case SDLK_RIGHT:
+            return ui.Navigate(NavMove::Right);
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            if (e.key.repeat == 0) ui.Navigate(NavMove::Submit);
+            return;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            if (e.key.repeat == 0) ui.Navigate(NavMove::Back);
+            return;
+        default:
+            return;
+    }
+}
+
 }  // namespace tb

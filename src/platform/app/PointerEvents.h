@@ -1,6 +1,10 @@
 #pragma once
-// Window mouse and finger events onto the UI's finger path. SDL's own touch-to-mouse copies are
+// Window mouse, finger and menu key events onto the UI. SDL's own touch-to-mouse copies are
 // dropped, so a finger never counts twice.
+#include <string_view>
+
+#include "platform/input/Gamepads.h"
+
 union SDL_Event;
 
 namespace tb {
@@ -9,5 +13,11 @@ class UiSystem;
 class Window;
 
 void ForwardPointerEvent(UiSystem& ui, const Window& window, const SDL_Event& event);
+
+// The keyboard's menu keys onto the UI's moves: arrows, Return (or keypad Enter) presses,
+// Escape and a phone's back key go back. A key held down repeats its move.
+void ForwardMenuKey(UiSystem& ui, const SDL_Event& event);
+// The same by the key's name (Up, Down, Left, Right, Return, Escape); false for another name.
+bool MenuKeyFromName(std::string_view name, NavMove& out);
 
 }  // namespace tb

@@ -24,11 +24,20 @@ struct ScenarioBackends {
     std::function<bool(const std::string& counter, long long& value)> sdkCounter;
     // The window's focus as the desktop would change it (`window focus`).
     std::function<std::string(bool focused)> windowFocus;
+    // The scripted game controller (`pad`): a button pressed, an axis held, or unplugged
+    // (an empty name).
+    std::function<std::string(const std::string& button)> padButton;
+    std::function<std::string(const std::string& axis, float value)> padAxis;
+    std::function<std::string()> padUnplug;
+    // A menu key pressed once (`keypress`).
+    std::function<std::string(const std::string& key)> keyPress;
     // Called once per frame while the command runs; returns true when the target is reached.
     std::function<bool(GameObject& target, bool walking, std::string& error)> autopilotStep;
     std::function<void()> autopilotStop;
     std::function<std::string(const std::string& file)> screenshot;
     std::function<bool(const GameObject& button)> interactable;  // empty: no UI yet
+    // The object whose button shows the focus ring; null when none does.
+    std::function<const GameObject*()> focused;
 };
 
 ScenarioBackends& Backends();

@@ -187,6 +187,10 @@ private:
         if constexpr (std::is_same_v<C, AdsReadyCommand> || std::is_same_v<C, AdsFailCommand> ||
                       std::is_same_v<C, AdsFinishCommand>)
             if (!Backends().adsReady) Missing("ads (the simulated ad network)");
+        if constexpr (std::is_same_v<C, PadCommand>)
+            if (!Backends().padButton) Missing("pad (the game controllers)");
+        if constexpr (std::is_same_v<C, KeyPressCommand>)
+            if (!Backends().keyPress) Missing("keypress (the UI's menu keys)");
         if constexpr (std::is_same_v<C, WindowFocusCommand>)
             if (!Backends().windowFocus) Missing("window (the app's focus)");
         if constexpr (std::is_same_v<C, DriveToCommand> || std::is_same_v<C, WalkToCommand>)
@@ -207,6 +211,10 @@ private:
         if (auto* i = std::get_if<InteractableCheck>(&condition)) {
             CheckTargetStatically(i->target);
             if (!Backends().interactable) Missing("interactable (UI buttons)");
+        }
+        if (auto* f = std::get_if<FocusCheck>(&condition)) {
+            CheckTargetStatically(f->target);
+            if (!Backends().focused) Missing("focused (the UI's focus ring)");
         }
         if (auto* n = std::get_if<CountCompare>(&condition))
             if (n->kind == CountKind::SdkCounter && !Backends().sdkCounter)
@@ -311,6 +319,17 @@ private:
     void Do(const AdsFailCommand& c) { Check(Backends().adsFail(ToString(c.format), c.count, c.code)); }
     void Do(const AdsFinishCommand& c) { Check(Backends().adsFinish(c.reward)); }
     void Do(const WindowFocusCommand& c) { Check(Backends().windowFocus(c.focused)); }
+    void Do(const PadCommand& c) {
+        switch (c.action) {
+            case PadAction::Button:
+                return Check(Backends().padButton(c.name));
+            case PadAction::Axis:
+                return Check(Backends().padAxis(c.name, static_cast<float>(c.value.value)));
+            default:
+                return Check(Backends().padUnplug());
+        }
+    }
+    void Do(const KeyPressCommand& c) { Check(Backends().keyPress(c.name)); }
     void Do(const DriveToCommand& c) { Autopilot(c.target, c.within, false); }
     void Do(const WalkToCommand& c) { Autopilot(c.target, c.within, true); }
     void Do(const ScreenshotCommand& c) { Check(Backends().screenshot(c.file)); }
@@ -381,6 +400,13 @@ private:
         bool on = Backends().interactable(*r.object);
         m_got = on ? "interactable" : "not interactable";
         return on == c.interactable;
+    }
+    bool Test(const FocusCheck& c) {
+        Resolved r = ResolveTarget(c.target);
+        if (!r.object) throw ScriptError("focused names a button");
+        const GameObject* focused = Backends().focused();
+        m_got = focused ? "the ring on " + focused->Path() : "no focus ring";
+        return focused == r.object;
     }
     bool Test(const TargetCompare& c) {
         Resolved r = ResolveTarget(c.target);

@@ -1,7 +1,10 @@
 #pragma once
 // Render state that game code may touch without reaching the renderer: the inverted-culling
-// switch a mirror flips around its own render, and the size of the surface cameras draw on.
+// switch a mirror flips around its own render, the size of the surface cameras draw on, and
+// the graphics quality the player chose.
 #include <glm/vec2.hpp>
+
+#include "platform/render/Renderer.h"
 
 namespace tb {
 
@@ -16,7 +19,16 @@ public:
     static glm::ivec2 ScreenSize() { return s_screen; }
     static void SetScreenSize(glm::ivec2 size);
 
+    // Asked for; the render system hands a change to its renderer before its next frame and
+    // reads back what the renderer made of it (Renderer::SetQuality).
+    static void SetQuality(const GraphicsQuality& quality) { s_quality = quality; }
+    static const GraphicsQuality& Quality() { return s_quality; }
+    static const GraphicsQuality& AppliedQuality() { return s_applied; }
+    static void SetAppliedQuality(const GraphicsQuality& quality) { s_applied = quality; }
+
 private:
+    static inline GraphicsQuality s_quality;
+    static inline GraphicsQuality s_applied;
     static inline bool s_invertCulling = false;
     static inline glm::ivec2 s_screen{1280, 720};
 };

@@ -38,8 +38,18 @@ RenderSystem::~RenderSystem() {
     if (g_current == this) g_current = m_previous;
 }
 
+void RenderSystem::ApplyQuality() {
+    const GraphicsQuality& asked = RenderSettings::Quality();
+    if (m_qualityGiven && asked == m_givenQuality) return;
+    m_renderer->SetQuality(asked);
+    m_givenQuality = asked;
+    m_qualityGiven = true;
+    RenderSettings::SetAppliedQuality(m_renderer->Quality());
+}
+
 void RenderSystem::UseRenderer(Renderer& renderer) {
     m_renderer = &renderer;
+    m_qualityGiven = false;  // a new renderer starts from its own defaults
     m_serial = g_nextSerial++;
     m_sharedMeshes.clear();
     m_ownedMeshes.clear();
@@ -84,6 +94,7 @@ void RenderSystem::Render() {
     // frame of the next scene.
     if (m_still && !m_drawing && !m_paused) Timed([&] { m_renderer->Prewarm(); });
     m_still = false;
+    ApplyQuality();
     if (!m_drawing) return;
     Timed([&] {
         m_renderer->BeginFrame(m_surface);

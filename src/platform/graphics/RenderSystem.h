@@ -81,6 +81,7 @@ public:
 
     // Called by components as they go.
     void Release(MeshRenderer& r);
+    void ApplyQuality();  // RenderSettings::Quality() to the renderer when it changed
     void ReleaseTarget(Camera& c);
 
 private:
@@ -108,6 +109,8 @@ private:
 
     World& m_world;
     Renderer* m_renderer;
+    GraphicsQuality m_givenQuality;
+    bool m_qualityGiven = false;
     unsigned m_serial;
     glm::ivec2 m_surface{1280, 720};
     bool m_paused = false;

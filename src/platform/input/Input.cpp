@@ -70,21 +70,23 @@ void InputSystem::BeginFrame() {
     m_wasHeld = m_held;
     m_wasButtons = m_buttons;
     for (std::string_view axis : kAxes) {
-        // A script overrides; otherwise the stronger of touch and keyboard wins.
+        // A script overrides.
         auto scripted = m_script.axes.find(axis);
         float value = 0;
         if (scripted != m_script.axes.end()) {
             value = scripted->second;
         } else {
-            float t = AxisOf(m_touch, axis), k = AxisOf(m_keyboard, axis);
-            value = std::abs(t) >= std::abs(k) ? t : k;
+            // Otherwise the strongest of touch, keyboard and pad wins: a resting stick does not
+            // cancel a held key.
+            for (const InputFeed* feed : {&m_touch, &m_keyboard, &m_pad})
+                if (const float v = AxisOf(*feed, axis); std::abs(v) > std::abs(value)) value = v;
         }
         m_axes[std::string(axis)] = std::isfinite(value) ? value : 0.0f;
     }
     for (std::size_t i = 0; i < m_held.size(); ++i)
-        m_held[i] = m_keyboard.keys[i] || m_touch.keys[i] || m_script.keys[i];
+        m_held[i] = m_keyboard.keys[i] || m_touch.keys[i] || m_pad.keys[i] || m_script.keys[i];
     m_buttons.clear();
-    for (const InputFeed* feed : {&m_keyboard, &m_touch})
+    for (const InputFeed* feed : {&m_keyboard, &m_touch, &m_pad})
         for (const auto& [name, down] : feed->buttons)
             if (down) m_buttons[name] = true;
     for (auto it = m_scriptButtonPulses.begin(); it != m_scriptButtonPulses.end();) {

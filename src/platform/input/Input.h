@@ -47,6 +47,7 @@ public:
     InputFeed& keyboard() { return m_keyboard; }
     InputFeed& touch() { return m_touch; }
     InputFeed& script() { return m_script; }
+    InputFeed& pad() { return m_pad; }
     // Scripted axes hold their value until changed; a scripted button goes down in the next
     // frame and up in the one after.
     void PressScriptButton(const std::string& name) { m_scriptButtonPulses[name] = 2; }
@@ -66,7 +67,7 @@ public:
 private:
     static std::size_t Index(tb::Key k) { return static_cast<std::size_t>(k); }
     World& m_world;
-    InputFeed m_keyboard, m_touch, m_script;
+    InputFeed m_keyboard, m_touch, m_pad, m_script;
     std::map<std::string, int, std::less<>> m_scriptButtonPulses;
     std::map<std::string, float, std::less<>> m_axes;
     std::array<bool, static_cast<std::size_t>(Key::Count)> m_held{}, m_wasHeld{};

@@ -24,6 +24,16 @@ namespace tb {
 
 class Window;
 
+// What a slow device trades for its frame rate. The views that draw to the window are drawn
+// at `resolutionScale` of its size (0.25..1, scaled up to it after) with `msaaSamples`
+// samples per pixel (0 or 1: none); views into render targets are drawn as they are.
+struct GraphicsQuality {
+    bool shadows = true;
+    float resolutionScale = 1.0f;
+    int msaaSamples = 0;
+    bool operator==(const GraphicsQuality&) const = default;
+};
+
 struct RendererOptions {
     // 1536 draws the same shadows as 2048 over the lights' 60 to 70 m (texels of 4 cm under a
     // 3 x 3 filter) at 4.5 MB instead of 8; 1024 shows as softer edges under the vehicles.
@@ -82,6 +92,12 @@ public:
     // False for a renderer that draws nothing: callers may skip gathering what it would draw.
     virtual bool Draws() const { return true; }
 
+    // Outside BeginFrame and EndFrame. Quality() is what the renderer does of it: samples the
+    // driver cannot give are lowered, a scale is kept inside its range, no shadows means no
+    // shadow map is kept. A renderer that draws nothing keeps what it is given.
+    virtual void SetQuality(const GraphicsQuality& quality) { m_quality = quality; }
+    const GraphicsQuality& Quality() const { return m_quality; }
+
     // Size in pixels of one line of text as RenderOverlay would draw it (the null renderer
     // measures alike).
     virtual glm::vec2 MeasureText(const std::string& text, float pixelSize, FontStyle style) = 0;
@@ -89,6 +105,9 @@ public:
     // The window's picture (after EndFrame, before the swap) or a target's, rows top to
     // bottom. False, leaving `out` empty, when there is nothing to read.
     virtual bool ReadPixels(Image& out, TargetId target = TargetId::None) = 0;
+
+protected:
+    GraphicsQuality m_quality;
 
 private:
     bool m_invertCulling = false;

@@ -98,6 +98,19 @@ Command ReadWindow(WordCursor& c) {
     return WindowFocusCommand{c.Choice("window focus", {"on", "off"}) == 0};
 }
 
+Command ReadPad(WordCursor& c) {
+    PadCommand pad;
+    pad.action = static_cast<PadAction>(c.Choice("pad action", {"button", "axis", "unplug"}));
+    if (pad.action == PadAction::Unplug) return pad;
+    pad.name = c.Name(pad.action == PadAction::Button ? "pad button name" : "pad axis name");
+    if (pad.action == PadAction::Axis) pad.value = c.NumberWord("pad axis value");
+    return pad;
+}
+
+Command ReadKeyPress(WordCursor& c) {
+    return KeyPressCommand{c.Name("key name")};
+}
+
 Command ReadDriveTo(WordCursor& c) {
     Target target = c.TargetWord("destination target");
     return DriveToCommand{std::move(target), c.Within(defaultDriveSeconds)};
@@ -120,11 +133,12 @@ Command ReadExpect(WordCursor& c) {
 
 CommandReader FindReader(std::string_view name) {
     static constexpr std::pair<std::string_view, CommandReader> readers[] = {
-        {"start", ReadStart}, {"frames", ReadFrames},    {"seconds", ReadSeconds}, {"until", ReadUntil},
-        {"call", ReadCall},   {"press", ReadPress},      {"slide", ReadSlide},     {"set", ReadSet},
-        {"pref", ReadPref},   {"axis", ReadAxis},        {"key", ReadKey},         {"button", ReadButton},
-        {"ads", ReadAds},     {"drive-to", ReadDriveTo}, {"walk-to", ReadWalkTo},  {"screenshot", ReadScreenshot},
-        {"print", ReadPrint}, {"expect", ReadExpect},    {"window", ReadWindow},
+        {"start", ReadStart},       {"frames", ReadFrames},    {"seconds", ReadSeconds}, {"until", ReadUntil},
+        {"call", ReadCall},         {"press", ReadPress},      {"slide", ReadSlide},     {"set", ReadSet},
+        {"pref", ReadPref},         {"axis", ReadAxis},        {"key", ReadKey},         {"button", ReadButton},
+        {"ads", ReadAds},           {"drive-to", ReadDriveTo}, {"walk-to", ReadWalkTo},  {"screenshot", ReadScreenshot},
+        {"print", ReadPrint},       {"expect", ReadExpect},    {"window", ReadWindow},   {"pad", ReadPad},
+        {"keypress", ReadKeyPress},
     };
     for (const auto& [commandName, reader] : readers)
         if (commandName == name) return reader;

@@ -54,6 +54,7 @@ Condition ParseKeywordCondition(WordCursor& c, std::string_view keyword, bool& m
     if (keyword == "inactive") return ActiveCheck{c.TargetWord("target"), false};
     if (keyword == "interactable") return InteractableCheck{c.TargetWord("button target"), true};
     if (keyword == "not-interactable") return InteractableCheck{c.TargetWord("button target"), false};
+    if (keyword == "focused") return FocusCheck{c.TargetWord("button target")};
     if (keyword == "scene") {
         TakeEquals(c, keyword);
         return SceneIs{c.Name("scene name")};
@@ -84,7 +85,7 @@ Condition ParseCondition(WordCursor& c) {
     if (IsIdentifier(first.raw) && first.raw[0] >= 'a' && first.raw[0] <= 'z')
         c.Fail(
             fmt::format("unknown condition {}: expected pref, active, inactive, interactable, "
-                        "not-interactable, scene, timescale, log, log-contains, event, sdk or TARGET OP VALUE",
+                        "not-interactable, focused, scene, timescale, log, log-contains, event, sdk or TARGET OP VALUE",
                         Shown(first.raw)));
     Target target = c.ToTarget(first, "target");
     CompareOp op = c.Operator();

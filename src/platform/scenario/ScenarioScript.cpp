@@ -123,6 +123,7 @@ std::string ToString(const Condition& condition) {
             [](const ActiveCheck& c) {
                 return fmt::format("{} {}", c.active ? "active" : "inactive", ToString(c.target));
             },
+            [](const FocusCheck& c) { return "focused " + ToString(c.target); },
             [](const InteractableCheck& c) {
                 return fmt::format("{} {}", c.interactable ? "interactable" : "not-interactable", ToString(c.target));
             },
@@ -175,14 +176,26 @@ std::string ToString(const Command& command) {
             [](const ScreenshotCommand& c) { return "screenshot " + NameText(c.file); },
             [](const PrintCommand& c) { return "print " + ToString(c.target); },
             [](const ExpectCommand& c) { return "expect " + ToString(c.condition); },
+            [](const PadCommand& c) {
+                switch (c.action) {
+                    case PadAction::Button:
+                        return "pad button " + NameText(c.name);
+                    case PadAction::Axis:
+                        return fmt::format("pad axis {} {}", NameText(c.name), ToString(c.value));
+                    default:
+                        return std::string("pad unplug");
+                }
+            },
+            [](const KeyPressCommand& c) { return "keypress " + NameText(c.name); },
         },
         command);
 }
 
 std::string CommandName(const Command& command) {
-    static constexpr const char* names[] = {"start", "frames", "seconds",  "until",   "call",       "press", "slide",
-                                            "set",   "pref",   "axis",     "key",     "button",     "ads",   "ads",
-                                            "ads",   "window", "drive-to", "walk-to", "screenshot", "print", "expect"};
+    static constexpr const char* names[] = {"start",      "frames", "seconds", "until",  "call",     "press",
+                                            "slide",      "set",    "pref",    "axis",   "key",      "button",
+                                            "ads",        "ads",    "ads",     "window", "drive-to", "walk-to",
+                                            "screenshot", "print",  "expect",  "pad",    "keypress"};
     static_assert(std::size(names) == std::variant_size_v<Command>);
     return names[command.index()];
 }

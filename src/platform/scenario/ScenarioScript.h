@@ -62,6 +62,12 @@ struct InteractableCheck {
     friend bool operator==(const InteractableCheck&, const InteractableCheck&) = default;
 };
 
+// `focused TARGET`: the keyboard and pad focus ring shows on the button at TARGET.
+struct FocusCheck {
+    Target target;
+    friend bool operator==(const FocusCheck&, const FocusCheck&) = default;
+};
+
 // `TARGET OP VALUE`; never holds a Target value.
 struct TargetCompare {
     Target target;
@@ -95,7 +101,7 @@ struct CountCompare {
 };
 
 using Condition = std::variant<PrefCompare, PrefPresence, ActiveCheck, InteractableCheck, TargetCompare, SceneIs,
-                               TimeScaleIs, CountCompare>;
+                               TimeScaleIs, CountCompare, FocusCheck>;
 
 // ---- commands -----------------------------------------------------------------------------
 
@@ -204,6 +210,24 @@ struct WindowFocusCommand {
     friend bool operator==(const WindowFocusCommand&, const WindowFocusCommand&) = default;
 };
 
+// `pad button NAME`: the scripted game controller's button (SDL's names: a, b, x, y, back,
+// start, leftshoulder, rightshoulder, dpup, dpdown, dpleft, dpright) goes down at once and up
+// after the next frame. `pad axis NAME VALUE`: its axis (leftx, lefty, rightx, righty,
+// lefttrigger, righttrigger) holds VALUE until changed. `pad unplug`: it is pulled out.
+enum class PadAction { Button, Axis, Unplug };
+struct PadCommand {
+    PadAction action = PadAction::Button;
+    std::string name;
+    Number value;
+    friend bool operator==(const PadCommand&, const PadCommand&) = default;
+};
+
+// `keypress NAME`: a menu key (Up, Down, Left, Right, Return, Escape) pressed and let go.
+struct KeyPressCommand {
+    std::string name;
+    friend bool operator==(const KeyPressCommand&, const KeyPressCommand&) = default;
+};
+
 struct DriveToCommand {
     Target target;
     double within = defaultDriveSeconds;
@@ -231,10 +255,11 @@ struct ExpectCommand {
     friend bool operator==(const ExpectCommand&, const ExpectCommand&) = default;
 };
 
-using Command = std::variant<StartCommand, FramesCommand, SecondsCommand, UntilCommand, CallCommand, PressCommand,
-                             SlideCommand, SetCommand, PrefCommand, AxisCommand, KeyCommand, ButtonCommand,
-                             AdsReadyCommand, AdsFailCommand, AdsFinishCommand, WindowFocusCommand, DriveToCommand,
-                             WalkToCommand, ScreenshotCommand, PrintCommand, ExpectCommand>;
+using Command =
+    std::variant<StartCommand, FramesCommand, SecondsCommand, UntilCommand, CallCommand, PressCommand, SlideCommand,
+                 SetCommand, PrefCommand, AxisCommand, KeyCommand, ButtonCommand, AdsReadyCommand, AdsFailCommand,
+                 AdsFinishCommand, WindowFocusCommand, DriveToCommand, WalkToCommand, ScreenshotCommand, PrintCommand,
+                 ExpectCommand, PadCommand, KeyPressCommand>;
 
 struct ScriptLine {
     int line = 0;  // 1-based line in the file

@@ -72,11 +72,20 @@ void UiSystem::Touch(int pointer, TouchPhase phase, float x, float y) {
         return;
     }
     LetGoUnderCover();
+    if (phase == TouchPhase::Down) m_focus.Hide();
     if (phase == TouchPhase::Down)
         Down(pointer, {x, y});
     else
         MoveOrUp(pointer, phase, {x, y});
     PublishTouch();
+}
+
+void UiSystem::Navigate(NavMove move) {
+    if (std::any_of(m_covers.begin(), m_covers.end(), [](const ScreenCover* c) { return c->CoversScreen(); })) return;
+    Layout();
+    const Ref<Button> target(m_focus.Navigate(m_layout, glm::vec2(m_screen), move));
+    m_focus.Refresh(m_layout, glm::vec2(m_screen));
+    if (target) target->Click();  // its listeners are guarded each
 }
 
 void UiSystem::Down(int pointer, glm::vec2 p) {
@@ -201,6 +210,7 @@ void UiSystem::BeginFrame() {
 
 void UiSystem::Render() {
     Layout();
+    m_focus.Refresh(m_layout, glm::vec2(m_screen));
     if (!m_paintWanted || m_paintWanted())
         Paint();
     else

@@ -25,6 +25,7 @@
 #include "platform/render/UiList.h"
 #include "platform/scene/World.h"
 #include "platform/ui/TextLayoutCache.h"
+#include "platform/ui/UiFocus.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiPainter.h"
 #include "platform/ui/UiTypes.h"
@@ -61,6 +62,11 @@ public:
     // The same with coordinates 0..1 of the screen, as SDL reports fingers.
     void TouchNormalized(int pointer, TouchPhase phase, float x, float y);
     int fingersDown() const { return static_cast<int>(m_pointers.size()); }
+
+    // A key or pad move in the menus (UiFocus.h), handled at once like a finger: a press or
+    // back clicks its button there. Nothing while a full-screen cover is up.
+    void Navigate(NavMove move);
+    const UiFocus& focus() const { return m_focus; }
 
     // Rebuilds the layout now (done before every finger event and every Render).
     const UiLayout& Layout();
@@ -104,6 +110,7 @@ private:
     void PublishTouch();
     std::string Blocker(glm::vec2 p) const;
     void Paint();
+    void PaintFocus(UiPainter& painter);
 
     World& m_world;
     glm::ivec2 m_screen{1280, 720};
@@ -113,6 +120,7 @@ private:
     UiLayout m_layout;
     TextLayoutCache m_textLayouts;
     UiList m_list;
+    UiFocus m_focus;
     std::map<int, Pointer> m_pointers;
     std::vector<ScreenCover*> m_covers;
     std::set<std::string, std::less<>> m_fedAxes, m_fedButtons;

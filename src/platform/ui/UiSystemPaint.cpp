@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "platform/ui/ScreenCover.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiImage.h"
@@ -18,8 +20,23 @@ void UiSystem::Paint() {
             painter.Label(node.rect, *text, image ? Color(1.0f) : tint, node.pixelsPerUnit);
         if (node.widget) node.widget->Paint(painter, node.rect, node.pixelsPerUnit);
     }
+    PaintFocus(painter);
     for (ScreenCover* cover : m_covers) cover->Paint(painter, glm::vec2(m_screen));
     m_textLayouts.EndFrame();
+}
+
+// A gold frame just outside the button, thick enough to read on any of its colours.
+void UiSystem::PaintFocus(UiPainter& painter) {
+    UiRect r;
+    if (!m_focus.Ring(r)) return;
+    const float t = std::max(3.0f, 0.006f * static_cast<float>(m_screen.y));
+    const float gap = t;
+    const Color gold{1.0f, 0.82f, 0.25f, 1.0f};
+    const float x0 = r.x - gap - t, y0 = r.y - gap - t, w = r.width + 2 * (gap + t), h = r.height + 2 * (gap + t);
+    painter.Rect({x0, y0, w, t}, gold);
+    painter.Rect({x0, y0 + h - t, w, t}, gold);
+    painter.Rect({x0, y0 + t, t, h - 2 * t}, gold);
+    painter.Rect({x0 + w - t, y0 + t, t, h - 2 * t}, gold);
 }
 
 // Only the labels: their glyphs are what the scene's first frame would rasterise. Their texts

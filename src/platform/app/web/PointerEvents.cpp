@@ -35,4 +35,7 @@ void ForwardPointerEvent(UiSystem& ui, const Window& window, const SDL_Event& ev
     }
 }
 
+// The page's keys feed the driving names only (KeyboardFeed); its menus take fingers.
+void ForwardMenuKey(UiSystem&, const SDL_Event&) {}
+
 }  // namespace tb

@@ -67,7 +67,9 @@ void GlRenderer::Prewarm() {
 #endif
     const Environment kept = m_env;
     m_env.light.shadows = true;
-    DrawQueued(view, {Particle{glm::vec3(0.0f, 0.0f, 2.0f)}}, true, EnsureShadowMap());
+    // With shadows set off no map is made only to warm its pass.
+    const bool shadows = m_quality.shadows;
+    DrawQueued(view, {Particle{glm::vec3(0.0f, 0.0f, 2.0f)}}, shadows, shadows && EnsureShadowMap());
     m_env = kept;
 #if defined(__EMSCRIPTEN__)
     m_res.DestroyTarget(target);

@@ -21,6 +21,7 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(3, buffers);
     glDeleteFramebuffers(1, &m_shadowFbo);
     glDeleteTextures(1, &m_shadowTexture);
+    FreeSceneBuffer();
 }
 
 bool GlRenderer::Init(std::string& error) {
@@ -123,9 +124,12 @@ void GlRenderer::BeginFrame(glm::ivec2 surface) {
     m_frameStartCalls = g_glCalls;
     m_surface = glm::max(surface, glm::ivec2(0));
     m_shadowValid = false;
+    m_sceneOffscreen = PrepareSceneBuffer();
+    m_sceneDrawn = false;
 }
 
 void GlRenderer::EndFrame() {
+    ResolveScene();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     m_text.EndFrame();
     CountErrors();

@@ -91,6 +91,7 @@ public:
         return m_text.Measure(text, pixelSize, style);
     }
     bool ReadPixels(Image& out, TargetId target) override;
+    void SetQuality(const GraphicsQuality& quality) override;
 
 private:
     // The scene, depth, sky and particle programs, built on first use (a software driver takes
@@ -119,6 +120,12 @@ private:
     void FitShadowMap(const glm::mat4& view);  // fits the light and keeps the casters it sees
     void RenderShadowMap(std::size_t end);     // draws batches [0, end)
     glm::mat4 FitLight(const glm::mat4& view) const;
+    void ReleaseShadowMap();
+    // GlSceneBuffer.cpp: where the window's views draw when scaled or multisampled.
+    bool PrepareSceneBuffer();  // true when this frame's window views go to it
+    bool BuildSceneBuffer(glm::ivec2 size, int samples);
+    void FreeSceneBuffer();
+    void ResolveScene();  // onto the window, once the views are drawn
     // GlParticles.cpp
     void DrawParticles(const std::vector<Particle>& particles, const glm::mat4& view, const glm::mat4& viewProj,
                        const glm::vec3& eye);
@@ -159,6 +166,17 @@ private:
     glm::mat4 m_lightViewProj{1.0f};
     bool m_shadowValid = false;
     bool m_shadowFailed = false;  // the map could not be made: no shadows, asked once
+
+    struct SceneBuffer {
+        GLuint msFbo = 0, msColor = 0, msDepth = 0;  // multisampled, when samples > 1
+        GLuint fbo = 0, color = 0, depth = 0;        // single-sampled: resolved into, or drawn into
+        glm::ivec2 size{0};
+        int samples = 0;
+    };
+    SceneBuffer m_sceneBuffer;
+    bool m_sceneOffscreen = false;  // this frame's window views go to the scene buffer
+    bool m_sceneDrawn = false;      // and one did since the last resolve
+    int m_maxSamples = -1;          // asked of the driver at the first SetQuality
 
     GLuint m_particleVao = 0;
     GLuint m_particleVbo = 0;

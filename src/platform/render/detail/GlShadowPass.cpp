@@ -17,6 +17,14 @@
 
 namespace tb::detail {
 
+void GlRenderer::ReleaseShadowMap() {
+    glDeleteFramebuffers(1, &m_shadowFbo);
+    glDeleteTextures(1, &m_shadowTexture);
+    m_shadowFbo = 0;
+    m_shadowTexture = 0;
+    m_shadowValid = false;
+}
+
 bool GlRenderer::EnsureShadowMap() {
     if (m_shadowTexture != 0 || m_shadowFailed) {
         return m_shadowTexture != 0;

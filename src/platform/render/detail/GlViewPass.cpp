@@ -29,7 +29,7 @@ void GlRenderer::RenderView(const ViewDesc& view, const DrawList& list) {
         return;
     }
     ++m_stats.views;
-    const bool shadows = m_env.light.shadows && view.shadows != ViewShadows::Off;
+    const bool shadows = m_env.light.shadows && m_quality.shadows && view.shadows != ViewShadows::Off;
     const bool renderShadows = shadows && view.shadows == ViewShadows::Render && EnsureShadowMap();
     QueueItems(list, view.projection * view.view, glm::vec3(glm::inverse(view.view)[3]), renderShadows);
     DrawQueued(view, list.particles, shadows, renderShadows);
@@ -136,12 +136,21 @@ void GlRenderer::QueueItems(const DrawList& list, const glm::mat4& viewProj, con
 void GlRenderer::BindSurface(const ViewDesc& view) {
     glm::ivec2 size = m_surface;
     GLuint fbo = 0;
+    PixelRect r = view.viewport.IsEmpty() ? PixelRect{0, 0, size.x, size.y} : view.viewport;
     if (const GlTarget* t = m_res.Target(view.target)) {
         size = t->size;
         fbo = t->fbo;
+        if (view.viewport.IsEmpty()) r = {0, 0, size.x, size.y};
+    } else if (m_sceneOffscreen) {
+        // A viewport is in the window's pixels: scaled with the picture.
+        const SceneBuffer& b = m_sceneBuffer;
+        const glm::vec2 k = glm::vec2(b.size) / glm::vec2(m_surface);
+        r = {static_cast<int>(std::lround(r.x * k.x)), static_cast<int>(std::lround(r.y * k.y)),
+             static_cast<int>(std::lround(r.width * k.x)), static_cast<int>(std::lround(r.height * k.y))};
+        fbo = b.samples > 1 ? b.msFbo : b.fbo;
+        m_sceneDrawn = true;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    PixelRect r = view.viewport.IsEmpty() ? PixelRect{0, 0, size.x, size.y} : view.viewport;
     glViewport(r.x, r.y, r.width, r.height);
     // Clears ignore the viewport; the scissor keeps them inside it.
     glEnable(GL_SCISSOR_TEST);

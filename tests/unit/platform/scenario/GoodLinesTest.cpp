@@ -67,6 +67,10 @@ const GoodLine runAndActLines[] = {
     {"ads finish noreward", AdsFinishCommand{false}},
     {"window focus off", WindowFocusCommand{false}},
     {"window focus on", WindowFocusCommand{true}},
+    {"pad button a", PadCommand{PadAction::Button, "a", {}}},
+    {"pad axis lefty -0.5", PadCommand{PadAction::Axis, "lefty", Float(-0.5)}},
+    {"pad unplug", PadCommand{PadAction::Unplug, "", {}}},
+    {"keypress Escape", KeyPressCommand{"Escape"}},
     {"drive-to /Track/Checkpoint3", DriveToCommand{Path({"Track", "Checkpoint3"}), 120}},
     {"drive-to /Track/Checkpoint3 within 30", DriveToCommand{Path({"Track", "Checkpoint3"}), 30}},
     {"walk-to /Village/Well", WalkToCommand{Path({"Village", "Well"}), 60}},
@@ -92,6 +96,7 @@ const GoodLine conditionLines[] = {
      ExpectCommand{ActiveCheck{Type("MainMenu_UIManager").Member("RateusPanel"), false}}},
     {"expect interactable /Canvas/Play", ExpectCommand{InteractableCheck{Path({"Canvas", "Play"}), true}}},
     {"expect not-interactable /Canvas/Play", ExpectCommand{InteractableCheck{Path({"Canvas", "Play"}), false}}},
+    {"expect focused /Canvas/Play", ExpectCommand{FocusCheck{Path({"Canvas", "Play"})}}},
     {"expect /Canvas/Title:Text.text == \"Garage\"",
      ExpectCommand{
          TargetCompare{Path({"Canvas", "Title"}).As("Text").Member("text"), CompareOp::Equal, std::string("Garage")}}},
