@@ -13,12 +13,35 @@ if(TB_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# Headers nearly every file includes, compiled once per target: the build is CPU-bound on a
-# 2-core CI machine, and these dominate the time of a small file.
+# Headers nearly every file includes, precompiled: the build is CPU-bound on a 2-core CI
+# machine, and these dominate the time of a small file. With GCC one header is made for all the
+# libraries and one for all the test binaries (a header per target cost minutes and gigabytes);
+# clang refuses a header made under other definitions, so there each target makes its own.
 set(TB_PCH_HEADERS <algorithm> <functional> <map> <memory> <string> <string_view> <vector>
     <unordered_map> <glm/glm.hpp> <glm/gtc/quaternion.hpp> <fmt/format.h>)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # SDL's compile flags define _REENTRANT for its users, and GCC takes a precompiled header only
+  # where the same macros are set: every target defines it (it changes nothing on glibc).
+  add_compile_definitions(_REENTRANT)
+endif()
+# tb_pch(target [header ...] [LIBS lib ...]): LIBS give the extra headers' include paths.
 function(tb_pch target)
-  target_precompile_headers(${target} PRIVATE ${TB_PCH_HEADERS} ${ARGN})
+  cmake_parse_arguments(P "" "" "LIBS" ${ARGN})
+  # The header includes these, and a shared one must see the definitions they bring everywhere.
+  target_link_libraries(${target} PRIVATE glm::glm fmt::fmt)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_precompile_headers(${target} PRIVATE ${TB_PCH_HEADERS} ${P_UNPARSED_ARGUMENTS})
+    return()
+  endif()
+  string(MD5 key "${P_UNPARSED_ARGUMENTS}")
+  set(shared tb_pch_${key})
+  if(NOT TARGET ${shared})
+    add_library(${shared} OBJECT ${PROJECT_SOURCE_DIR}/cmake/PchAnchor.cpp)
+    target_link_libraries(${shared} PRIVATE glm::glm fmt::fmt ${P_LIBS})
+    tb_warnings(${shared})
+    target_precompile_headers(${shared} PRIVATE ${TB_PCH_HEADERS} ${P_UNPARSED_ARGUMENTS})
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${shared})
 endfunction()
 
 # tb_module(NAME DIR dir DEPS ... [DESKTOP file ...]): a static library of every .cpp below dir.
@@ -119,7 +142,7 @@ function(tb_unit_tests name)
   tb_link_whole(${name} ${T_LIBS})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/unit/support)
-  tb_pch(${name} <gtest/gtest.h>)
+  tb_pch(${name} <gtest/gtest.h> LIBS GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE TB_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              TB_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
   if(T_GL)
