@@ -17,6 +17,9 @@ struct AppOptions {
     bool fullscreen = false;
     bool gles = false;
     bool bootTiming = false;  // print how long the start took, then quit (see BootTiming.h)
+    // Pixels at the left, top, right and bottom edges a notched phone covers; the UI keeps
+    // edge-anchored widgets clear of them (SDL 2 reports no safe area of its own).
+    int safeLeft = 0, safeTop = 0, safeRight = 0, safeBottom = 0;
 };
 
 struct ParsedCommandLine {
