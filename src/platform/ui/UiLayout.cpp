@@ -66,7 +66,8 @@ void UiLayout::PlaceAll(glm::vec2 screen) {
 }
 
 bool UiLayout::PlacingIsCurrent(glm::vec2 screen) const {
-    if (screen != m_screen || m_insets != m_placedInsets || RectTransform::changes() != m_rectChanges || Transform::scaleChanges() != m_scaleChanges)
+    if (screen != m_screen || m_insets != m_placedInsets || RectTransform::changes() != m_rectChanges ||
+        Transform::scaleChanges() != m_scaleChanges)
         return false;
     // Plain fields of the canvases and widgets: few, so read every time.
     for (std::size_t c = 0; c < m_canvases.size(); ++c)
@@ -168,10 +169,9 @@ void UiLayout::Place(std::size_t i) {
             slot.local = glm::any(up.spans) ? slot.rectTransform->LocalRect(up.local, up.safe, up.spans)
                                             : slot.rectTransform->LocalRect(up.local);
         const bool unscaled = node.object->transform().localScale() == glm::vec3(1.0f);
-        slot.spans = glm::bvec2(up.spans.x && unscaled && Same(slot.local.x, up.local.x) &&
-                                    Same(slot.local.width, up.local.width),
-                                up.spans.y && unscaled && Same(slot.local.y, up.local.y) &&
-                                    Same(slot.local.height, up.local.height));
+        slot.spans = glm::bvec2(
+            up.spans.x && unscaled && Same(slot.local.x, up.local.x) && Same(slot.local.width, up.local.width),
+            up.spans.y && unscaled && Same(slot.local.y, up.local.y) && Same(slot.local.height, up.local.height));
         slot.safe = up.safe;
         parentMap = m_slots[p].map;
         parentHandler = m_nodes[p].handler;

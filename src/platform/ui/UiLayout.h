@@ -77,12 +77,12 @@ private:
         Widget* widget = nullptr;  // the object's first, enabled or not
         UiImage* image = nullptr;
         Text* text = nullptr;
-        int parent = -1;         // node index; -1 for a canvas's own object
-        UiRect local;            // in the parent's canvas units, y up
-        UiRect safe;             // the screen's part clear of the insets, same units
+        int parent = -1;          // node index; -1 for a canvas's own object
+        UiRect local;             // in the parent's canvas units, y up
+        UiRect safe;              // the screen's part clear of the insets, same units
         glm::bvec2 spans{false};  // `local` spans the screen along x / y: children's edge anchors use `safe`
-        UiMap map;               // this node's canvas units to screen pixels (y up)
-        float drawScale = 1.0f;  // its widget's, as placed
+        UiMap map;                // this node's canvas units to screen pixels (y up)
+        float drawScale = 1.0f;   // its widget's, as placed
     };
     bool WalkIsCurrent(World& world);
     bool PlacingIsCurrent(glm::vec2 screen) const;

@@ -79,7 +79,8 @@ void CheckPlace(const UiNode& n, glm::vec2 screen, const UiInsets& in, std::vect
         out.push_back({fmt::format("{} {} leaves the screen", path, Box(r))});
         return;
     }
-    const bool outX = !SpansWidth(r, screen) && (r.x < in.left - kSlack || r.x + r.width > screen.x - in.right + kSlack);
+    const bool outX =
+        !SpansWidth(r, screen) && (r.x < in.left - kSlack || r.x + r.width > screen.x - in.right + kSlack);
     const bool outY =
         !SpansHeight(r, screen) && (r.y < in.top - kSlack || r.y + r.height > screen.y - in.bottom + kSlack);
     if (outX || outY) out.push_back({fmt::format("{} {} leaves the safe area", path, Box(r))});
@@ -90,8 +91,8 @@ void CheckText(const UiNode& n, const UiPainter& painter, std::vector<LayoutProb
     const TextBlock b = painter.LayoutText(n.rect, *n.text, n.pixelsPerUnit);
     const float height = b.lineHeight * static_cast<float>(b.lines.size());
     if (b.width > n.rect.width + kSlack || height > n.rect.height + kSlack)
-        out.push_back({fmt::format("{} text \"{}\" needs {:.0f}x{:.0f} in {}", PathOf(*n.object), n.text->text,
-                                   b.width, height, Box(n.rect))});
+        out.push_back({fmt::format("{} text \"{}\" needs {:.0f}x{:.0f} in {}", PathOf(*n.object), n.text->text, b.width,
+                                   height, Box(n.rect))});
 }
 
 bool Covers(const UiRect& r, glm::vec2 screen) {
@@ -145,8 +146,8 @@ std::vector<LayoutProblem> CheckLayout(const UiLayout& layout, glm::vec2 screen,
             const GameObject* control = OuterWidget(*a.object);
             if (control && control == OuterWidget(*b.object)) continue;
             if (OverlapArea(a.rect, b.rect) <= 1.0f || MayOverlap(rules, *a.object, *b.object)) continue;
-            out.push_back({fmt::format("{} {} overlaps {} {}", PathOf(*a.object), Box(a.rect), PathOf(*b.object),
-                                       Box(b.rect))});
+            out.push_back(
+                {fmt::format("{} {} overlaps {} {}", PathOf(*a.object), Box(a.rect), PathOf(*b.object), Box(b.rect))});
         }
     }
     return out;

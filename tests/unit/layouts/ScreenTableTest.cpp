@@ -17,8 +17,8 @@
 #include "LayoutCheck.h"
 #include "platform/adview/AdViewLayout.h"
 #include "platform/graphics/Camera.h"
-#include "platform/render/CameraMath.h"
 #include "platform/log/Log.h"
+#include "platform/render/CameraMath.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/World.h"
@@ -32,8 +32,13 @@ struct ScreenSize {
 };
 
 const ScreenSize kSizes[] = {
-    {960, 720, {}},   {1280, 720, {}},  {1920, 1080, {}}, {2400, 1080, {}},
-    {2520, 1080, {}}, {2560, 1440, {}}, {2400, 1080, {88, 0, 88, 0}},  // a notch at either end, held sideways
+    {960, 720, {}},
+    {1280, 720, {}},
+    {1920, 1080, {}},
+    {2400, 1080, {}},
+    {2520, 1080, {}},
+    {2560, 1440, {}},
+    {2400, 1080, {88, 0, 88, 0}},  // a notch at either end, held sideways
 };
 
 std::string SizeName(const ScreenSize& s) {
@@ -107,8 +112,8 @@ protected:
                 for (const auto& [format, position] : screen.adViews) {
                     const UiRect r = ViewRect(format, position, px);
                     rules.keepClear.push_back({format == AdFormat::Banner ? "the banner" : "the medium rectangle",
-                                               r.x / px.x, r.y / px.y, (r.x + r.width) / px.x,
-                                               (r.y + r.height) / px.y, true});
+                                               r.x / px.x, r.y / px.y, (r.x + r.width) / px.x, (r.y + r.height) / px.y,
+                                               true});
                 }
                 for (const LayoutProblem& p : CheckLayout(layout, px, size.insets, rules))
                     ADD_FAILURE() << screen.name << " at " << SizeName(size) << ": " << p.message;
@@ -123,9 +128,9 @@ protected:
         GameObject& cam = Obj(box.camera);
         const Camera* camera = cam.GetComponent<Camera>();
         if (!camera) throw std::runtime_error(box.camera + " has no camera");
-        const glm::mat4 clip = PerspectiveLH(camera->fieldOfView, px.x / px.y, camera->nearClipPlane,
-                                             camera->farClipPlane) *
-                               ViewFromPose(cam.transform().position(), cam.transform().rotation());
+        const glm::mat4 clip =
+            PerspectiveLH(camera->fieldOfView, px.x / px.y, camera->nearClipPlane, camera->farClipPlane) *
+            ViewFromPose(cam.transform().position(), cam.transform().rotation());
         const glm::vec3 at = Obj(box.object).transform().position();
         glm::vec2 lo(1e9f), hi(-1e9f);
         for (int corner = 0; corner < 8; ++corner) {
@@ -148,9 +153,7 @@ protected:
 TEST_F(ScreenTable, MainMenu) {
     Build("Main_menu.json");
     const std::string main = "/Canvas/MainMenuPanel";
-    auto only = [&](const std::string& panel) {
-        return Screen{panel, {"/Canvas/" + panel}, {main}, {}};
-    };
+    auto only = [&](const std::string& panel) { return Screen{panel, {"/Canvas/" + panel}, {main}, {}}; };
     // The parked truck, about 4.5 m long, turned on the spot.
     const SeenBox hero{"the hero truck", "/MenuCamera", "/Scenery/ParkedJeep", {-2.2f, 0, -2.2f}, {2.2f, 2.2f, 2.2f}};
     std::vector<Screen> screens = {
@@ -158,12 +161,18 @@ TEST_F(ScreenTable, MainMenu) {
         only("ModeSelectionPanel"),
         only("newModeLevelSelection"),
         only("LevelSelectionPanel"),
-        {"garage, a vehicle to buy", {"/Canvas/VehicleSelectionPanel", "/Garage"},
-         {main, "/Canvas/VehicleSelectionPanel/Play"}, {}},
-        {"garage, a vehicle to play", {"/Canvas/VehicleSelectionPanel", "/Garage"},
-         {main, "/Canvas/VehicleSelectionPanel/Buy"}, {}},
-        {"garage, a vehicle from the story", {"/Canvas/VehicleSelectionPanel/StoryNote", "/Garage"},
-         {main, "/Canvas/VehicleSelectionPanel/Buy", "/Canvas/VehicleSelectionPanel/Play"}, {}},
+        {"garage, a vehicle to buy",
+         {"/Canvas/VehicleSelectionPanel", "/Garage"},
+         {main, "/Canvas/VehicleSelectionPanel/Play"},
+         {}},
+        {"garage, a vehicle to play",
+         {"/Canvas/VehicleSelectionPanel", "/Garage"},
+         {main, "/Canvas/VehicleSelectionPanel/Buy"},
+         {}},
+        {"garage, a vehicle from the story",
+         {"/Canvas/VehicleSelectionPanel/StoryNote", "/Garage"},
+         {main, "/Canvas/VehicleSelectionPanel/Buy", "/Canvas/VehicleSelectionPanel/Play"},
+         {}},
         {"settings", {"/Canvas/SettingPanel"}, {}, {}},
         {"exit prompt", {"/Canvas/ExitPanel"}, {}, {}},
         {"rate-us prompt", {"/Canvas/RateusPanel"}, {}, {}},
@@ -202,9 +211,7 @@ TEST_F(ScreenTable, TimedLevel) {
 TEST_F(ScreenTable, StoryLevel) {
     Build("NewMode.json");
     const std::string c = "/Canvas";
-    auto panel = [&](const std::string& name) {
-        return Screen{"story " + name, {c + "/" + name}, {}, {}};
-    };
+    auto panel = [&](const std::string& name) { return Screen{"story " + name, {c + "/" + name}, {}, {}}; };
     std::vector<Screen> screens = {
         {"story HUD driving", {c + "/Driving", c + "/SkipButton"}, {c + "/OnFoot"}, {}, {}, true},
         {"story HUD on foot", {c + "/OnFoot", c + "/UseButton"}, {c + "/Driving"}, {}},
@@ -242,8 +249,8 @@ TEST(AdOverlayTable, FullScreenAdPartsStayOnScreenApartAndClearOfTheNotch) {
                 << "full-screen ad at " << SizeName(size) << ": " << name << " leaves the safe area";
             for (std::size_t j = i + 1; j < std::size(parts); ++j) {
                 const UiRect& o = parts[j].second;
-                const bool apart = r.x + r.width <= o.x || o.x + o.width <= r.x || r.y + r.height <= o.y ||
-                                   o.y + o.height <= r.y;
+                const bool apart =
+                    r.x + r.width <= o.x || o.x + o.width <= r.x || r.y + r.height <= o.y || o.y + o.height <= r.y;
                 EXPECT_TRUE(apart) << "full-screen ad at " << SizeName(size) << ": " << name << " overlaps "
                                    << parts[j].first;
             }
