@@ -156,6 +156,8 @@ TEST_F(ScreenTable, MainMenu) {
     auto only = [&](const std::string& panel) { return Screen{panel, {"/Canvas/" + panel}, {main}, {}}; };
     // The parked truck, about 4.5 m long, turned on the spot.
     const SeenBox hero{"the hero truck", "/MenuCamera", "/Scenery/ParkedJeep", {-2.2f, 0, -2.2f}, {2.2f, 2.2f, 2.2f}};
+    const SeenBox onSale{
+        "the truck on sale", "/MenuCamera", "/Garage/Turntable", {-2.4f, 0.3f, -2.4f}, {2.4f, 2.5f, 2.4f}};
     std::vector<Screen> screens = {
         {"main menu", {}, {}, {}, {hero}},
         only("ModeSelectionPanel"),
@@ -176,7 +178,8 @@ TEST_F(ScreenTable, MainMenu) {
         {"settings", {"/Canvas/SettingPanel"}, {}, {}},
         {"exit prompt", {"/Canvas/ExitPanel"}, {}, {}},
         {"rate-us prompt", {"/Canvas/RateusPanel"}, {}, {}},
-        {"buy dialog", {"/Canvas/BuyPanel", "/Garage"}, {main}, {}},
+        // The garage's picture behind the dialog shows the truck on sale, where the menu camera sees it.
+        {"buy dialog", {"/Canvas/BuyPanel", "/Garage"}, {main}, {}, {onSale}},
         {"not enough coins", {"/Canvas/InsufficientPanel", "/Canvas/BuyPanel", "/Garage"}, {main}, {}},
         {"loading", {"/Canvas/LoadingPanel"}, {main}, {}},
     };
