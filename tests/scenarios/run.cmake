@@ -19,6 +19,12 @@ set(extra)
 if(test_content)
   set(extra --assets ${CONTENT})
 endif()
+# "# safe-area: L,T,R,B" gives the pixels a notched phone's edges cover.
+file(STRINGS ${SCRIPT} safe_line REGEX "^# safe-area: [0-9]+,[0-9]+,[0-9]+,[0-9]+$" LIMIT_COUNT 1)
+if(safe_line)
+  string(REGEX REPLACE "^# safe-area: " "" safe "${safe_line}")
+  list(APPEND extra --safe-area ${safe})
+endif()
 # Scripts marked "# window: gl" or "# window: gles" run in a real window on a virtual X server
 # (their screenshots land in the data directory); without xvfb-run they are skipped.
 file(STRINGS ${SCRIPT} window_line REGEX "^# window: (gl|gles)$" LIMIT_COUNT 1)

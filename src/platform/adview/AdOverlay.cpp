@@ -33,7 +33,7 @@ bool AdOverlay::Claims(glm::vec2 p, glm::vec2 screen) const {
 }
 
 std::optional<AdOverlay::Spot> AdOverlay::SpotAt(glm::vec2 p, glm::vec2 screen) const {
-    if (CoversScreen()) return Contains(FullScreenLayout(screen).close, p) ? Spot::Close : Spot::Ad;
+    if (CoversScreen()) return Contains(FullScreenLayout(screen, m_insets).close, p) ? Spot::Close : Spot::Ad;
     // The medium rectangle is drawn after the banner, so it is the one on top where they meet.
     if (auto r = ViewArea(AdFormat::MRec, screen); r && Contains(*r, p)) return Spot::MRec;
     if (auto r = ViewArea(AdFormat::Banner, screen); r && Contains(*r, p)) return Spot::Banner;

@@ -20,6 +20,8 @@ namespace tb {
 class AdOverlay final : public ScreenCover {
 public:
     explicit AdOverlay(SimulatedAdNetwork& network) : m_network(network) {}
+    // The screen edges a notch covers: the ad's own controls stay clear of them.
+    void SetSafeInsets(const UiInsets& insets) { m_insets = insets; }
 
     // The full-screen ad on show and its corner, as drawn now; nullopt when none is on show.
     struct Shown {
@@ -45,6 +47,7 @@ private:
     void PaintFullScreen(UiPainter& painter, glm::vec2 screen, const Shown& shown) const;
 
     SimulatedAdNetwork& m_network;
+    UiInsets m_insets;
     std::map<int, Spot> m_fingers;  // where each finger the overlay holds went down
     int m_shows = 0;                // full-screen ads seen so far: each new one shows the next creative
     bool m_wasShowing = false;

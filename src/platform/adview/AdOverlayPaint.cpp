@@ -160,7 +160,7 @@ void AdOverlay::Paint(UiPainter& painter, glm::vec2 screen) {
 
 void AdOverlay::PaintFullScreen(UiPainter& painter, glm::vec2 screen, const Shown& shown) const {
     const AdCreative& ad = AdCreativeAt(m_shows - 1);
-    const FullScreenAdLayout l = FullScreenLayout(screen);
+    const FullScreenAdLayout l = FullScreenLayout(screen, m_insets);
     Landscape(painter, {0, 0, screen.x, screen.y}, ad, {0.72f, 0.3f});
     const float u = l.unit, size = Fit(painter, ad.headline, 76 * u, FontStyle::Bold, l.headlineWidth);
     painter.Line({ad.headline, l.headline + glm::vec2(3 * u), size, Color(0, 0, 0, 0.35f), FontStyle::Bold});

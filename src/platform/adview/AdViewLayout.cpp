@@ -31,18 +31,20 @@ UiRect ViewRect(AdFormat format, AdViewPosition position, glm::vec2 screen) {
     return {x, y, size.x, size.y};
 }
 
-FullScreenAdLayout FullScreenLayout(glm::vec2 screen) {
+FullScreenAdLayout FullScreenLayout(glm::vec2 screen, const UiInsets& insets) {
     FullScreenAdLayout l;
     const float u = l.unit = std::max(0.25f, screen.y / 720.0f);
     const float m = 24 * u;
-    l.badge = {m, m, 64 * u, 38 * u};
-    l.close = {screen.x - m - 320 * u, m, 320 * u, 60 * u};
-    l.countdown = {l.close.x - 16 * u - 250 * u, m, 250 * u, 60 * u};
-    l.bar = {0, screen.y - 150 * u, screen.x, 150 * u};
-    l.icon = {m + 8 * u, l.bar.y + 25 * u, 100 * u, 100 * u};
-    l.action = {screen.x - m - 8 * u - 240 * u, l.bar.y + 35 * u, 240 * u, 80 * u};
-    l.headline = {60 * u, 150 * u};
-    l.headlineWidth = std::max(0.0f, screen.x - 120 * u);
+    const float left = std::max(0.0f, insets.left), right = std::max(0.0f, insets.right);
+    const float top = std::max(0.0f, insets.top), bottom = std::max(0.0f, insets.bottom);
+    l.badge = {left + m, top + m, 64 * u, 38 * u};
+    l.close = {screen.x - right - m - 320 * u, top + m, 320 * u, 60 * u};
+    l.countdown = {l.close.x - 16 * u - 250 * u, top + m, 250 * u, 60 * u};
+    l.bar = {0, screen.y - bottom - 150 * u, screen.x, 150 * u + bottom};
+    l.icon = {left + m + 8 * u, l.bar.y + 25 * u, 100 * u, 100 * u};
+    l.action = {screen.x - right - m - 8 * u - 240 * u, l.bar.y + 35 * u, 240 * u, 80 * u};
+    l.headline = {left + 60 * u, top + 150 * u};
+    l.headlineWidth = std::max(0.0f, screen.x - left - right - 120 * u);
     return l;
 }
 

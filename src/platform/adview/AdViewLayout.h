@@ -9,6 +9,7 @@
 
 #include "platform/ads/AdTypes.h"
 #include "platform/render/RenderTypes.h"
+#include "platform/ui/UiTypes.h"
 
 namespace tb {
 
@@ -30,6 +31,8 @@ struct FullScreenAdLayout {
     float headlineWidth = 0;
 };
 
-FullScreenAdLayout FullScreenLayout(glm::vec2 screen);
+// `insets`: the screen edges a notch covers; the corner controls, the headline and the bar's
+// contents stay clear of them while the picture and the bar still fill the screen.
+FullScreenAdLayout FullScreenLayout(glm::vec2 screen, const UiInsets& insets = {});
 
 }  // namespace tb

@@ -146,6 +146,8 @@ bool App::Setup() {
     m_physics = std::make_unique<PhysicsSystem>(*m_world);
     SetEdgeInfoCacheDir(m_dataDir / "cache");  // beside the texture cache
     m_ui = std::make_unique<UiSystem>(*m_world);
+    m_ui->SetSafeInsets({static_cast<float>(m_options.safeLeft), static_cast<float>(m_options.safeTop),
+                         static_cast<float>(m_options.safeRight), static_cast<float>(m_options.safeBottom)});
     m_graphics = std::make_unique<AppGraphics>();
     std::string error;
     if (!m_graphics->Open(*m_world, m_options, m_dataDir, error)) {
@@ -197,6 +199,7 @@ void App::WireUi() {
     // Headless there is nothing to see and no finger to take: scripts finish ads themselves.
     if (m_graphics->windowed()) {
         m_adOverlay = std::make_unique<AdOverlay>(*m_ads);
+        m_adOverlay->SetSafeInsets(m_ui->safeInsets());
         m_ui->AddCover(m_adOverlay.get());
     }
 }

@@ -10,7 +10,7 @@ namespace tb {
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     CLI::App cli{"Trailbreak: off-road driving", "trailbreak"};
     AppOptions o;
-    std::string window;
+    std::string window, safeArea;
     cli.add_flag("--headless", o.headless, "Run without a window, GL or audio device");
     cli.add_option("--data-dir", o.dataDir, "Keep preferences, analytics and logs in DIR");
     cli.add_option("--script", o.script, "Run a scenario script and exit with its verdict")->check(CLI::ExistingFile);
@@ -18,6 +18,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     cli.add_option("--frame-dt", o.frameDt, "Fixed frame time of headless runs, in seconds");
     cli.add_option("--assets", o.assetsDir, "Folder holding assets/ and config/")->check(CLI::ExistingDirectory);
     cli.add_option("--window", window, "Window size, WxH");
+    cli.add_option("--safe-area", safeArea, "Screen edges a notch covers, LEFT,TOP,RIGHT,BOTTOM pixels");
     cli.add_flag("--fullscreen", o.fullscreen, "Start full screen");
     cli.add_flag("--gles", o.gles, "Render with OpenGL ES 3.0");
     cli.add_flag("--listen", o.listen,
@@ -56,6 +57,18 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         }
         o.windowWidth = std::stoi(m[1]);
         o.windowHeight = std::stoi(m[2]);
+    }
+    if (!safeArea.empty()) {
+        std::smatch m;
+        if (!std::regex_match(safeArea, m, std::regex(R"((\d{1,4}),(\d{1,4}),(\d{1,4}),(\d{1,4}))"))) {
+            out.exitCode = 2;
+            out.message = "trailbreak: --safe-area takes LEFT,TOP,RIGHT,BOTTOM pixels, for example 88,0,88,0";
+            return out;
+        }
+        o.safeLeft = std::stoi(m[1]);
+        o.safeTop = std::stoi(m[2]);
+        o.safeRight = std::stoi(m[3]);
+        o.safeBottom = std::stoi(m[4]);
     }
     out.options = o;
     return out;

@@ -20,6 +20,9 @@ struct AppOptions {
     // Sound on and a script's frames at the clock's pace, headless too: what the game plays can
     // be heard, or written to a file through OpenAL's wave-file output.
     bool listen = false;
+    // Pixels at the left, top, right and bottom edges a notched phone covers; the UI keeps
+    // edge-anchored widgets clear of them (SDL 2 reports no safe area of its own).
+    int safeLeft = 0, safeTop = 0, safeRight = 0, safeBottom = 0;
 };
 
 struct ParsedCommandLine {

@@ -26,7 +26,26 @@ void RectTransform::Stretch() {
 
 UiRect RectTransform::LocalRect(const UiRect& parent) const {
     const glm::vec2 origin{parent.x, parent.y}, size{parent.width, parent.height};
-    const glm::vec2 aMin = origin + m_anchorMin * size, aMax = origin + m_anchorMax * size;
+    return FromAnchors(origin + m_anchorMin * size, origin + m_anchorMax * size);
+}
+
+UiRect RectTransform::LocalRect(const UiRect& parent, const UiRect& safe, glm::bvec2 spans) const {
+    const glm::vec2 origin{parent.x, parent.y}, size{parent.width, parent.height};
+    const glm::vec2 safeMin{safe.x, safe.y}, safeMax{safe.x + safe.width, safe.y + safe.height};
+    glm::vec2 aMin = origin + m_anchorMin * size, aMax = origin + m_anchorMax * size;
+    for (int i = 0; i < 2; ++i) {
+        if (!spans[i] || (m_anchorMin[i] <= 0.0f && m_anchorMax[i] >= 1.0f)) continue;
+        auto onSafeEdge = [&](float anchor, float& at) {
+            if (anchor <= 0.0f) at = safeMin[i];
+            if (anchor >= 1.0f) at = safeMax[i];
+        };
+        onSafeEdge(m_anchorMin[i], aMin[i]);
+        onSafeEdge(m_anchorMax[i], aMax[i]);
+    }
+    return FromAnchors(aMin, aMax);
+}
+
+UiRect RectTransform::FromAnchors(glm::vec2 aMin, glm::vec2 aMax) const {
     const glm::vec2 own = aMax - aMin + m_sizeDelta;
     const glm::vec2 pivotAt = aMin + (aMax - aMin) * m_pivot + m_anchoredPosition;
     const glm::vec2 corner = pivotAt - own * m_pivot;

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include <glm/vec2.hpp>
+#include <glm/vector_relational.hpp>
 
 #include "platform/render/RenderTypes.h"
 #include "platform/scene/TypeInfo.h"
@@ -45,6 +46,10 @@ public:
 
     // Bottom-left and size in the parent's local units for a parent rectangle given likewise.
     UiRect LocalRect(const UiRect& parent) const;
+    // The same where the parent spans the screen along the axes `spans` and `safe` is its part
+    // clear of notches: along those axes an anchor on an edge (0 or 1) sits on the safe edge
+    // instead, unless the rectangle stretches edge to edge (a background keeps the screen).
+    UiRect LocalRect(const UiRect& parent, const UiRect& safe, glm::bvec2 spans) const;
 
     // Where the last layout put it: screen pixels, y down. Empty before the first layout.
     const UiRect& screenRect() const { return m_screenRect; }
@@ -57,6 +62,7 @@ public:
     static void Reflect(TypeBuilder<RectTransform>& t);
 
 private:
+    UiRect FromAnchors(glm::vec2 aMin, glm::vec2 aMax) const;
     static void Set(glm::vec2& field, glm::vec2 v) {
         if (field == v) return;
         field = v;

@@ -1,6 +1,9 @@
 #include "platform/ui/UiLayout.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include <glm/vector_relational.hpp>
 
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
@@ -18,6 +21,17 @@ namespace {
 template <class T>
 T* Enabled(T* c) {
     return c && c->enabled() ? c : nullptr;
+}
+
+// Insets are pixels on a y-down screen; the rectangle is canvas units, y up.
+UiRect SafePart(const UiRect& whole, const UiInsets& in, float ppu) {
+    const float l = std::max(0.0f, in.left) / ppu, r = std::max(0.0f, in.right) / ppu;
+    const float t = std::max(0.0f, in.top) / ppu, b = std::max(0.0f, in.bottom) / ppu;
+    return {whole.x + l, whole.y + b, std::max(0.0f, whole.width - l - r), std::max(0.0f, whole.height - t - b)};
+}
+
+bool Same(float a, float b) {
+    return std::abs(a - b) < 1e-3f;
 }
 
 bool UnderAnotherCanvas(const GameObject& o) {
@@ -39,6 +53,7 @@ void UiLayout::Build(World& world, glm::vec2 screen) {
 
 void UiLayout::PlaceAll(glm::vec2 screen) {
     m_screen = screen;
+    m_placedInsets = m_insets;
     m_rectChanges = RectTransform::changes();
     m_scaleChanges = Transform::scaleChanges();
     m_pixelsPerUnit.clear();
@@ -51,7 +66,8 @@ void UiLayout::PlaceAll(glm::vec2 screen) {
 }
 
 bool UiLayout::PlacingIsCurrent(glm::vec2 screen) const {
-    if (screen != m_screen || RectTransform::changes() != m_rectChanges || Transform::scaleChanges() != m_scaleChanges)
+    if (screen != m_screen || m_insets != m_placedInsets || RectTransform::changes() != m_rectChanges ||
+        Transform::scaleChanges() != m_scaleChanges)
         return false;
     // Plain fields of the canvases and widgets: few, so read every time.
     for (std::size_t c = 0; c < m_canvases.size(); ++c)
@@ -140,11 +156,23 @@ void UiLayout::Place(std::size_t i) {
     if (slot.parent < 0) {
         const float ppu = m_pixelsPerUnit[static_cast<std::size_t>(node.canvas)];
         slot.local = {0.0f, 0.0f, m_screen.x / ppu, m_screen.y / ppu};
+        slot.spans = glm::bvec2(true);
+        slot.safe = SafePart(slot.local, m_insets, ppu);
         parentMap.scale = glm::vec2(ppu);
     } else {
         // Parents come first, so the parent's rectangle is this Build's.
         const auto p = static_cast<std::size_t>(slot.parent);
-        slot.local = slot.rectTransform ? slot.rectTransform->LocalRect(m_slots[p].local) : m_slots[p].local;
+        const Slot& up = m_slots[p];
+        if (!slot.rectTransform)
+            slot.local = up.local;
+        else
+            slot.local = glm::any(up.spans) ? slot.rectTransform->LocalRect(up.local, up.safe, up.spans)
+                                            : slot.rectTransform->LocalRect(up.local);
+        const bool unscaled = node.object->transform().localScale() == glm::vec3(1.0f);
+        slot.spans = glm::bvec2(
+            up.spans.x && unscaled && Same(slot.local.x, up.local.x) && Same(slot.local.width, up.local.width),
+            up.spans.y && unscaled && Same(slot.local.y, up.local.y) && Same(slot.local.height, up.local.height));
+        slot.safe = up.safe;
         parentMap = m_slots[p].map;
         parentHandler = m_nodes[p].handler;
     }

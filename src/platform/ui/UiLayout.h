@@ -10,6 +10,11 @@
 // setters count changes), a local scale, a widget's press. Each enabled widget's
 // BeforeChildrenLayout runs at every Build first, so what it sets shows in that Build. Whether
 // a graphic takes touches is read when hit-testing.
+//
+// Safe-area insets (a notch, rounded corners) move the edge anchors of everything placed in a
+// rectangle that spans the screen (the canvas, a panel or strip stretched across it) onto the
+// safe edges, axis by axis, so corner buttons stay clear; what stretches edge to edge
+// (backgrounds, full-screen panels, strips) still covers the whole screen.
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -51,6 +56,9 @@ public:
     // The same for a scene not yet live (built ahead of its load): its active canvases, laid
     // out as Build will lay them out once the scene is the world's. The next Build walks again.
     void BuildAhead(const Scene& scene, glm::vec2 screen);
+    // Pixels at each screen edge that edge-anchored widgets keep clear of (none by default).
+    void SetSafeInsets(const UiInsets& insets) { m_insets = insets; }
+    const UiInsets& safeInsets() const { return m_insets; }
 
     const std::vector<const Canvas*>& canvases() const { return m_canvases; }
     const std::vector<UiNode>& nodes() const { return m_nodes; }
@@ -69,10 +77,12 @@ private:
         Widget* widget = nullptr;  // the object's first, enabled or not
         UiImage* image = nullptr;
         Text* text = nullptr;
-        int parent = -1;         // node index; -1 for a canvas's own object
-        UiRect local;            // in the parent's canvas units, y up
-        UiMap map;               // this node's canvas units to screen pixels (y up)
-        float drawScale = 1.0f;  // its widget's, as placed
+        int parent = -1;          // node index; -1 for a canvas's own object
+        UiRect local;             // in the parent's canvas units, y up
+        UiRect safe;              // the screen's part clear of the insets, same units
+        glm::bvec2 spans{false};  // `local` spans the screen along x / y: children's edge anchors use `safe`
+        UiMap map;                // this node's canvas units to screen pixels (y up)
+        float drawScale = 1.0f;   // its widget's, as placed
     };
     bool WalkIsCurrent(World& world);
     bool PlacingIsCurrent(glm::vec2 screen) const;
@@ -93,6 +103,8 @@ private:
     std::uint64_t m_walks = 0;
     // What the rectangles were last placed from.
     glm::vec2 m_screen{0.0f};
+    UiInsets m_insets;
+    UiInsets m_placedInsets;
     std::vector<float> m_pixelsPerUnit;  // each canvas's
     std::vector<Canvas::Scaling> m_scalings;
     std::uint64_t m_rectChanges = 0;

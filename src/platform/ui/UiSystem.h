@@ -48,6 +48,9 @@ public:
 
     void SetScreenSize(glm::ivec2 size);
     glm::ivec2 screenSize() const { return m_screen; }
+    // Pixels at each edge a notched phone covers; edge-anchored widgets keep clear of them.
+    void SetSafeInsets(const UiInsets& insets) { m_layout.SetSafeInsets(insets); }
+    const UiInsets& safeInsets() const { return m_layout.safeInsets(); }
     // Empty: a built-in estimate of DejaVu Sans.
     void SetTextMeasure(TextMeasure measure);
     // Asked at each Render: false lays out (fingers and scripts read the layout) but paints

@@ -44,6 +44,7 @@ void UiSystem::PaintFocus(UiPainter& painter) {
 void UiSystem::ScenePrepared(const Scene& next) {
     if (!m_prepareText || (m_paintWanted && !m_paintWanted())) return;
     UiLayout ahead;
+    ahead.SetSafeInsets(m_layout.safeInsets());
     ahead.BuildAhead(next, glm::vec2(m_screen));
     UiList list;
     UiPainter painter(list, m_measure);

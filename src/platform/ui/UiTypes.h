@@ -17,6 +17,13 @@ inline constexpr int kMousePointer = -1;
 inline constexpr int kScriptPointer = -2;
 
 bool Contains(const UiRect& r, glm::vec2 p);
+
+// The screen's edges a notch or rounded corner covers, in pixels: edge-anchored widgets stay
+// inside them (UiLayout.h).
+struct UiInsets {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const UiInsets&) const = default;
+};
 glm::vec2 Center(const UiRect& r);
 
 // screen = offset + scale * local, with local in canvas units (y up) and screen in pixels (y up

@@ -16,7 +16,7 @@ ParsedCommandLine Parse(std::vector<const char*> args) {
 
 TEST(CommandLine, GoodArguments) {
     ParsedCommandLine p = Parse({"--headless", "--data-dir", "/tmp/x", "--scene", "Main_menu", "--frame-dt", "0.02",
-                                 "--window", "2400x1080", "--gles"});
+                                 "--window", "2400x1080", "--gles", "--safe-area", "88,0,96,24"});
     ASSERT_TRUE(p.options);
     EXPECT_TRUE(p.options->headless);
     EXPECT_EQ(p.options->dataDir, "/tmp/x");
@@ -25,6 +25,11 @@ TEST(CommandLine, GoodArguments) {
     EXPECT_EQ(p.options->windowWidth, 2400);
     EXPECT_EQ(p.options->windowHeight, 1080);
     EXPECT_TRUE(p.options->gles);
+    EXPECT_EQ(p.options->safeLeft, 88);
+    EXPECT_EQ(p.options->safeTop, 0);
+    EXPECT_EQ(p.options->safeRight, 96);
+    EXPECT_EQ(p.options->safeBottom, 24);
+    EXPECT_EQ(Parse({}).options->safeLeft + Parse({}).options->safeRight, 0);
     EXPECT_FALSE(p.options->bootTiming);
     EXPECT_TRUE(Parse({"--boot-timing", "--window", "1280x720"}).options->bootTiming);
     EXPECT_DOUBLE_EQ(Parse({}).options->frameDt, 1.0 / 60.0);
@@ -44,6 +49,8 @@ TEST(CommandLine, BadArgumentsExitTwoWithAMessage) {
         {{"--frame-dt", "nan"}, "--frame-dt"},
         {{"--frame-dt", "abc"}, "frame-dt"},
         {{"--window", "big"}, "WIDTHxHEIGHT"},
+        {{"--safe-area", "88"}, "LEFT,TOP,RIGHT,BOTTOM"},
+        {{"--safe-area", "88,0,-4,0"}, "LEFT,TOP,RIGHT,BOTTOM"},
         {{"--script", "/no/such/file.scn"}, "does not exist"},
         {{"--data-dir"}, "data-dir"},
         {{"--boot-timing", "--headless"}, "--boot-timing times a windowed start"},

@@ -1,0 +1,273 @@
+// Every screen of the game laid out on the screens players have: 4:3 tablets to 21:9 phones,
+// 720p to 1440p, and a notched phone's safe area. The scenes are the shipped ones, built as the
+// game builds them but not started: each row shows its panels the way the menu or HUD would,
+// then the layout is checked (LayoutCheck.h). A failure names the screen, the size and the
+// widgets.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "LayoutCheck.h"
+#include "platform/adview/AdViewLayout.h"
+#include "platform/graphics/Camera.h"
+#include "platform/log/Log.h"
+#include "platform/render/CameraMath.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/scene/World.h"
+
+namespace tb::test {
+namespace {
+
+struct ScreenSize {
+    int w, h;
+    UiInsets insets;
+};
+
+const ScreenSize kSizes[] = {
+    {960, 720, {}},
+    {1280, 720, {}},
+    {1920, 1080, {}},
+    {2400, 1080, {}},
+    {2520, 1080, {}},
+    {2560, 1440, {}},
+    {2400, 1080, {88, 0, 88, 0}},  // a notch at either end, held sideways
+};
+
+std::string SizeName(const ScreenSize& s) {
+    std::string name = fmt::format("{}x{}", s.w, s.h);
+    if (s.insets.left > 0 || s.insets.right > 0 || s.insets.top > 0 || s.insets.bottom > 0)
+        name += fmt::format(" safe {},{},{},{}", s.insets.left, s.insets.top, s.insets.right, s.insets.bottom);
+    return name;
+}
+
+// A 3D thing kept clear of the UI: its box around its object, seen by a camera.
+struct SeenBox {
+    std::string what;
+    std::string camera, object;
+    glm::vec3 min, max;  // around the object's position, world axes
+};
+
+struct Screen {
+    std::string name;
+    std::vector<std::string> show;  // made active with every parent
+    std::vector<std::string> hide;
+    LayoutRules rules{};
+    std::vector<SeenBox> seen{};
+    // The vehicle being driven, where the chase camera holds it: the middle of the screen
+    // between 47% and 78% of its height, 0.32 screen heights wide (room for its sway).
+    bool drivenVehicle{false};
+    // Ad views the game shows over this screen (the SDK draws them over everything).
+    std::vector<std::pair<AdFormat, AdViewPosition>> adViews{};
+};
+
+const std::pair<AdFormat, AdViewPosition> kMenuBanner{AdFormat::Banner, AdViewPosition::TopCenter};
+const std::pair<AdFormat, AdViewPosition> kBootMRec{AdFormat::MRec, AdViewPosition::CenterLeft};
+
+class ScreenTable : public ::testing::Test {
+protected:
+    void SetUp() override { Log::SetEcho(false); }
+
+    void Build(const std::string& file) {
+        const std::filesystem::path root = std::filesystem::path(TB_SOURCE_DIR) / "assets" / "scenes";
+        built = BuildSceneFromFile(root / file, file, 1, SceneBuildOptions{root});
+        ASSERT_TRUE(built.ok()) << built.error;
+    }
+
+    GameObject& Obj(const std::string& path) {
+        GameObject* o = built.scene->Find(path);
+        if (!o) throw std::runtime_error("no object " + path);
+        return *o;
+    }
+
+    // Sets one object's flag, remembering the first value so the next screen starts afresh.
+    void SetActive(GameObject& o, bool active) {
+        saved.emplace(&o, o.activeSelf());
+        o.SetActive(active);
+    }
+
+    void Check(const std::vector<Screen>& screens) {
+        for (const Screen& screen : screens) {
+            for (const std::string& path : screen.show)
+                for (GameObject* o = &Obj(path); o; o = o->parent()) SetActive(*o, true);
+            for (const std::string& path : screen.hide) SetActive(Obj(path), false);
+            for (const ScreenSize& size : kSizes) {
+                const glm::vec2 px(static_cast<float>(size.w), static_cast<float>(size.h));
+                UiLayout layout;
+                layout.SetSafeInsets(size.insets);
+                layout.BuildAhead(*built.scene, px);
+                LayoutRules rules = screen.rules;
+                for (const SeenBox& box : screen.seen) rules.keepClear.push_back(SpotOf(box, px));
+                if (screen.drivenVehicle) {
+                    const float half = 0.16f * px.y / px.x;
+                    rules.keepClear.push_back({"the vehicle", 0.5f - half, 0.47f, 0.5f + half, 0.78f});
+                }
+                for (const auto& [format, position] : screen.adViews) {
+                    const UiRect r = ViewRect(format, position, px);
+                    rules.keepClear.push_back({format == AdFormat::Banner ? "the banner" : "the medium rectangle",
+                                               r.x / px.x, r.y / px.y, (r.x + r.width) / px.x, (r.y + r.height) / px.y,
+                                               true});
+                }
+                for (const LayoutProblem& p : CheckLayout(layout, px, size.insets, rules))
+                    ADD_FAILURE() << screen.name << " at " << SizeName(size) << ": " << p.message;
+            }
+            for (auto& [o, active] : saved) o->SetActive(active);
+            saved.clear();
+        }
+    }
+
+    // Where the camera draws the box on a screen of `px` (fractions, y down).
+    ClearSpot SpotOf(const SeenBox& box, glm::vec2 px) {
+        GameObject& cam = Obj(box.camera);
+        const Camera* camera = cam.GetComponent<Camera>();
+        if (!camera) throw std::runtime_error(box.camera + " has no camera");
+        const glm::mat4 clip =
+            PerspectiveLH(camera->fieldOfView, px.x / px.y, camera->nearClipPlane, camera->farClipPlane) *
+            ViewFromPose(cam.transform().position(), cam.transform().rotation());
+        const glm::vec3 at = Obj(box.object).transform().position();
+        glm::vec2 lo(1e9f), hi(-1e9f);
+        for (int corner = 0; corner < 8; ++corner) {
+            const glm::vec3 p = at + glm::vec3(corner & 1 ? box.max.x : box.min.x, corner & 2 ? box.max.y : box.min.y,
+                                               corner & 4 ? box.max.z : box.min.z);
+            const glm::vec4 c = clip * glm::vec4(p, 1.0f);
+            const glm::vec2 ndc = glm::vec2(c) / c.w;
+            const glm::vec2 f{(ndc.x + 1) * 0.5f, (1 - ndc.y) * 0.5f};
+            lo = glm::min(lo, f);
+            hi = glm::max(hi, f);
+        }
+        return {box.what, lo.x, lo.y, hi.x, hi.y};
+    }
+
+    World world;
+    BuiltScene built;
+    std::map<GameObject*, bool> saved;
+};
+
+TEST_F(ScreenTable, MainMenu) {
+    Build("Main_menu.json");
+    const std::string main = "/Canvas/MainMenuPanel";
+    auto only = [&](const std::string& panel) { return Screen{panel, {"/Canvas/" + panel}, {main}, {}}; };
+    // The parked truck, about 4.5 m long, turned on the spot.
+    const SeenBox hero{"the hero truck", "/MenuCamera", "/Scenery/ParkedJeep", {-2.2f, 0, -2.2f}, {2.2f, 2.2f, 2.2f}};
+    const SeenBox onSale{
+        "the truck on sale", "/MenuCamera", "/Garage/Turntable", {-2.4f, 0.3f, -2.4f}, {2.4f, 2.5f, 2.4f}};
+    std::vector<Screen> screens = {
+        {"main menu", {}, {}, {}, {hero}},
+        only("ModeSelectionPanel"),
+        only("newModeLevelSelection"),
+        only("LevelSelectionPanel"),
+        {"garage, a vehicle to buy",
+         {"/Canvas/VehicleSelectionPanel", "/Garage"},
+         {main, "/Canvas/VehicleSelectionPanel/Play"},
+         {}},
+        {"garage, a vehicle to play",
+         {"/Canvas/VehicleSelectionPanel", "/Garage"},
+         {main, "/Canvas/VehicleSelectionPanel/Buy"},
+         {}},
+        {"garage, a vehicle from the story",
+         {"/Canvas/VehicleSelectionPanel/StoryNote", "/Garage"},
+         {main, "/Canvas/VehicleSelectionPanel/Buy", "/Canvas/VehicleSelectionPanel/Play"},
+         {}},
+        {"settings", {"/Canvas/SettingPanel"}, {}, {}},
+        {"exit prompt", {"/Canvas/ExitPanel"}, {}, {}},
+        {"rate-us prompt", {"/Canvas/RateusPanel"}, {}, {}},
+        // The garage's picture behind the dialog shows the truck on sale, where the menu camera sees it.
+        {"buy dialog", {"/Canvas/BuyPanel", "/Garage"}, {main}, {}, {onSale}},
+        {"not enough coins", {"/Canvas/InsufficientPanel", "/Canvas/BuyPanel", "/Garage"}, {main}, {}},
+        {"loading", {"/Canvas/LoadingPanel"}, {main}, {}},
+    };
+    // The banner is up on every menu screen from the menu's start.
+    for (Screen& s : screens) s.adViews.push_back(kMenuBanner);
+    Check(screens);
+}
+
+TEST_F(ScreenTable, Boot) {
+    Build("Boot.json");
+    // The loading bar lies on the horizon band.
+    Check({{"boot", {}, {}, {{{"Horizon", "LoadingBar"}}, {}}, {}, false, {kBootMRec}}});
+}
+
+TEST_F(ScreenTable, TimedLevel) {
+    Build("Timed.json");
+    const std::string c = "/Canvas";
+    // The fuel readout's can sits at the end of its label's box.
+    const LayoutRules hud{{{"Value", "FuelCan"}, {"Value", "Cap"}}, {}};
+    std::vector<Screen> screens = {
+        {"timed HUD", {}, {}, hud, {}, true},
+        {"timed pause", {c + "/PausePanel"}, {}, hud},
+        {"timed win", {c + "/WinPanel"}, {}, hud},
+        {"timed lose", {c + "/LosePanel"}, {}, hud},
+        {"timed loading", {c + "/LoadingPanel"}, {}, hud},
+    };
+    // The menu's banner stays up while a level is played.
+    for (Screen& s : screens) s.adViews.push_back(kMenuBanner);
+    Check(screens);
+}
+
+TEST_F(ScreenTable, StoryLevel) {
+    Build("NewMode.json");
+    const std::string c = "/Canvas";
+    auto panel = [&](const std::string& name) { return Screen{"story " + name, {c + "/" + name}, {}, {}}; };
+    std::vector<Screen> screens = {
+        {"story HUD driving", {c + "/Driving", c + "/SkipButton"}, {c + "/OnFoot"}, {}, {}, true},
+        {"story HUD on foot", {c + "/OnFoot", c + "/UseButton"}, {c + "/Driving"}, {}},
+        {"story HUD at a vehicle", {c + "/OnFoot", c + "/GetIn"}, {c + "/Driving"}, {}},
+        panel("ObjectivePanel"),
+        panel("PausePanel"),
+        panel("LevelCompletePanel"),
+        panel("LevelFailPanel"),
+        // Each licence card's title lies on its coloured band.
+        {"story LicensePanel", {c + "/LicensePanel"}, {}, {{{"Band", "Title"}}, {}}},
+        panel("BuyPanel"),
+        panel("NotEnoughCoinsPanel"),
+        panel("CarBuyPanel"),
+        panel("CarNotEnoughCoinsPanel"),
+        panel("FadeInOut"),
+        {"story loading", {c + "/LoadingPanel"}, {}, {}},
+    };
+    for (Screen& s : screens) s.adViews.push_back(kMenuBanner);
+    Check(screens);
+}
+
+// The simulated network's own views, drawn over the game.
+TEST(AdOverlayTable, FullScreenAdPartsStayOnScreenApartAndClearOfTheNotch) {
+    for (const ScreenSize& size : kSizes) {
+        const glm::vec2 px(static_cast<float>(size.w), static_cast<float>(size.h));
+        const FullScreenAdLayout l = FullScreenLayout(px, size.insets);
+        const std::pair<const char*, UiRect> parts[] = {
+            {"badge", l.badge}, {"countdown", l.countdown}, {"close", l.close}, {"icon", l.icon}, {"action", l.action}};
+        const UiRect safe{size.insets.left, size.insets.top, px.x - size.insets.left - size.insets.right,
+                          px.y - size.insets.top - size.insets.bottom};
+        for (std::size_t i = 0; i < std::size(parts); ++i) {
+            const auto& [name, r] = parts[i];
+            EXPECT_TRUE(r.x >= safe.x - 0.5f && r.y >= safe.y - 0.5f && r.x + r.width <= safe.x + safe.width + 0.5f &&
+                        r.y + r.height <= safe.y + safe.height + 0.5f)
+                << "full-screen ad at " << SizeName(size) << ": " << name << " leaves the safe area";
+            for (std::size_t j = i + 1; j < std::size(parts); ++j) {
+                const UiRect& o = parts[j].second;
+                const bool apart =
+                    r.x + r.width <= o.x || o.x + o.width <= r.x || r.y + r.height <= o.y || o.y + o.height <= r.y;
+                EXPECT_TRUE(apart) << "full-screen ad at " << SizeName(size) << ": " << name << " overlaps "
+                                   << parts[j].first;
+            }
+        }
+        EXPECT_GE(l.headline.x, safe.x) << SizeName(size);
+        EXPECT_LE(l.headline.x + l.headlineWidth, safe.x + safe.width + 0.5f) << SizeName(size);
+        for (AdFormat f : {AdFormat::Banner, AdFormat::MRec})
+            for (AdViewPosition p : {AdViewPosition::TopCenter, AdViewPosition::CenterLeft}) {
+                const UiRect r = ViewRect(f, p, px);
+                EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= px.x + 0.5f && r.y + r.height <= px.y + 0.5f)
+                    << "ad view at " << SizeName(size) << " leaves the screen";
+            }
+    }
+}
+
+}  // namespace
+}  // namespace tb::test
