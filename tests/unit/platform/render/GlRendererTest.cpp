@@ -340,6 +340,43 @@ TEST_P(GlRendererTest, TextDrawsInsideItsMeasuredBox) {
     EXPECT_EQ(outside, 0);
 }
 
+// White on black, so a pixel's red is the coverage the overlay gave it.
+TEST_P(GlRendererTest, RoundedQuadsHaveSmoothCornersAndPlainQuadsKeepHardEdges) {
+    UiList ui;
+    ui.AddRect({0, 0, 320, 240}, {0, 0, 0, 1});
+    ui.AddQuad({{20, 20, 120, 80}, {1, 1, 1, 1}, TextureId::None, {0, 0, 1, 1}, 30});
+    ui.AddQuad({{180, 20, 100, 80}, {1, 1, 1, 1}});
+    r->BeginFrame(kTestSize);
+    r->RenderOverlay(ui);
+    r->EndFrame();
+    Image image;
+    ASSERT_TRUE(r->ReadPixels(image));
+    EXPECT_EQ(image.At(80, 60).r, 255) << "inside the rounded quad";
+    EXPECT_EQ(image.At(21, 21).r, 0) << "the cut corner";
+    EXPECT_EQ(image.At(138, 98).r, 0) << "the cut corner";
+    EXPECT_EQ(image.At(80, 21).r, 255) << "the straight edge between the corners";
+    // Along the corner's arc some pixels are partly covered, and coverage never steps back
+    // along a row from the outside in: a smooth edge, not a staircase of whole pixels.
+    int partial = 0;
+    for (int y = 20; y < 50; ++y) {
+        int last = 0;
+        for (int x = 20; x < 50; ++x) {
+            const int v = image.At(x, y).r;
+            partial += v > 10 && v < 245;
+            EXPECT_GE(v, last - 2) << x << ", " << y;
+            last = v;
+        }
+    }
+    EXPECT_GT(partial, 20);
+    // The plain quad: every pixel is either in or out.
+    for (int y = 15; y < 105; ++y)
+        for (int x = 175; x < 285; ++x) {
+            const int v = image.At(x, y).r;
+            const bool in = x >= 180 && x < 280 && y >= 20 && y < 100;
+            EXPECT_EQ(v, in ? 255 : 0) << x << ", " << y;
+        }
+}
+
 TEST_P(GlRendererTest, DeadHandlesAreSkippedNotDrawn) {
     MeshId box = Mesh(meshes::Box({1, 1, 1}));
     MaterialId gone = r->CreateMaterial({});
