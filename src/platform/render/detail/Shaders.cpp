@@ -71,15 +71,18 @@ float Lit(vec3 n, float nDotL) {
 }
 
 // Packed dirt with two tyre ruts a track's width apart; its edge is frayed by the dirt's own
-// pattern so it does not follow the mask's texels.
+// pattern so it does not follow the mask's texels. The mask has no mipmaps; the dirt's
+// gradients are taken before the grass leaves early, which most of the ground does.
 vec3 Trail(vec3 ground) {
     vec2 m = texture(uTrail, vUv * uTrailScale).rg;
+    vec2 duv = vUv * 0.11;
+    vec2 dx = dFdx(duv);
+    vec2 dy = dFdy(duv);
     if (m.r <= 0.0) return ground;
-    float across = m.g * 12.0;
-    vec3 dirt = texture(uDirt, vUv * 0.11).rgb * 1.12;
-    float rut = exp(-pow((across - 0.85) / 0.32, 2.0));
+    vec3 dirt = textureGrad(uDirt, duv, dx, dy).rgb * 1.12;
+    float fray = (dirt.r - 0.5) * 4.0;
+    float rut = exp(-pow((m.g * 12.0 - 0.85) / 0.32, 2.0));
     dirt *= 1.0 - 0.38 * rut;
-    float fray = texture(uDirt, vUv * 0.37).r * 2.2 - 1.0;
     float w = clamp(m.r * 1.35 - 0.2 + fray * 0.25 * (1.0 - m.r), 0.0, 1.0);
     return mix(ground, dirt, w);
 }
