@@ -141,7 +141,7 @@ def scatter(level, lines, clear, avoid, bounds, seed, margin):
                     rng.uniform(margin + radius, margin + radius + 22)
                 x = a[0] + ux * along - uz * out * side
                 z = a[1] + uz * along + ux * out * side
-                along += rng.uniform(7, 13)
+                along += rng.uniform(10, 17)
                 p = (x, z)
                 if not (bounds[0] <= x <= bounds[1] and bounds[2] <= z <= bounds[3]):
                     continue
