@@ -18,7 +18,7 @@ bool SameItem(const UiItem& a, const UiItem& b) {
     if (a.kind != b.kind) return false;
     if (a.kind == UiItem::Kind::Quad) {
         return SameRect(a.quad.rect, b.quad.rect) && a.quad.color == b.quad.color && a.quad.texture == b.quad.texture &&
-               SameRect(a.quad.uv, b.quad.uv);
+               SameRect(a.quad.uv, b.quad.uv) && a.quad.radius == b.quad.radius;
     }
     return a.text.text == b.text.text && a.text.position == b.text.position && a.text.pixelSize == b.text.pixelSize &&
            a.text.color == b.text.color && a.text.style == b.text.style && a.text.align == b.text.align;

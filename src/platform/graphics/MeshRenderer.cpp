@@ -106,6 +106,35 @@ MaterialDesc MeshRenderer::Material() const {
     return d;
 }
 
+void MeshRenderer::SetTrail(const Component* owner, TrailLine line) {
+    ClearTrail(owner);
+    m_trails.emplace_back(owner, std::move(line));
+    ++m_trailRevision;
+}
+
+void MeshRenderer::ClearTrail(const Component* owner) {
+    if (std::erase_if(m_trails, [owner](const auto& t) { return t.first == owner; }) > 0) ++m_trailRevision;
+}
+
+std::vector<TrailLine> MeshRenderer::Trails() const {
+    std::vector<TrailLine> out;
+    out.reserve(m_trails.size());
+    for (const auto& t : m_trails) out.push_back(t.second);
+    return out;
+}
+
+glm::vec2 MeshRenderer::UvArea() const {
+    HeightGrid grid;
+    if (TerrainSource::Read(gameObject(), grid))
+        return {static_cast<float>(grid.columns - 1) * grid.spacing.x,
+                static_cast<float>(grid.rows - 1) * grid.spacing.y};
+    if (shape == MeshShape::Heightfield && columns >= 2) {
+        const auto rows = static_cast<int>(heights.items().size()) / columns;
+        return {static_cast<float>(columns - 1) * cellSize, static_cast<float>(std::max(rows - 1, 0)) * cellSize};
+    }
+    return {0.0f, 0.0f};
+}
+
 MeshData MeshRenderer::BuildMesh(bool& shared) const {
     shared = false;
     HeightGrid grid;

@@ -12,6 +12,7 @@
 
 #include "platform/render/Material.h"
 #include "platform/render/MeshData.h"
+#include "platform/render/TrailMask.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/TypeInfo.h"
 
@@ -42,6 +43,15 @@ public:
     static std::uint64_t arrivals();
 
     MaterialDesc Material() const;
+    // Trails worn into this surface, each kept under the component that laid it (TrailPath);
+    // the render system paints them into the material's trail mask.
+    void SetTrail(const Component* owner, TrailLine line);
+    void ClearTrail(const Component* owner);
+    std::vector<TrailLine> Trails() const;
+    std::uint64_t trailRevision() const { return m_trailRevision; }
+    // The local x by z, in metres, that a terrain's or a heightfield's uvs span from 0 (their
+    // uvs are metres); 0 by 0 for other shapes, which take no trail.
+    glm::vec2 UvArea() const;
     // The mesh to draw; `shared` is false for meshes only this renderer can use (terrain).
     MeshData BuildMesh(bool& shared) const;
 
@@ -56,6 +66,9 @@ public:
         glm::vec3 size{0.0f};
         int segments = 0;
         std::size_t heightCount = 0;
+        TextureId trail = TextureId::None;  // the mask, owned by the render system
+        glm::vec2 trailScale{0.0f};
+        std::uint64_t trailRevision = 0;  // of the trails the mask was painted from
     };
     Gpu& gpu() { return m_gpu; }
 
@@ -65,6 +78,8 @@ public:
 
 private:
     Gpu m_gpu;
+    std::vector<std::pair<const Component*, TrailLine>> m_trails;
+    std::uint64_t m_trailRevision = 0;
 };
 
 const char* ToString(MeshShape shape);

@@ -21,7 +21,8 @@ namespace {
 auto MaterialTie(const MaterialDesc& d) {
     auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
     return std::tuple(bits(d.baseColor.r), bits(d.baseColor.g), bits(d.baseColor.b), bits(d.baseColor.a), d.texture,
-                      bits(d.textureScale), d.unlit, d.castShadows, d.doubleSided);
+                      bits(d.textureScale), d.unlit, d.castShadows, d.doubleSided, d.trail, bits(d.trailScale.x),
+                      bits(d.trailScale.y));
 }
 
 bool SameMaterial(const MaterialDesc& a, const MaterialDesc& b) {
@@ -43,7 +44,11 @@ void RenderSystem::EnsureMesh(MeshRenderer& r) {
         m_renderer->DestroyMesh(g.mesh);
         std::erase(m_ownedMeshes, g.mesh);
     }
-    if (g.owner != m_serial) g.material = MaterialId::None;
+    if (g.owner != m_serial) {
+        g.material = MaterialId::None;
+        g.trail = TextureId::None;
+        g.trailRevision = 0;
+    }
     g.owner = m_serial;
     g.shape = r.shape;
     g.size = r.size;
@@ -79,9 +84,33 @@ bool RenderSystem::MaterialOrder::operator()(const MaterialDesc& a, const Materi
     return MaterialTie(a) < MaterialTie(b);
 }
 
+// Painted only for frames whose pictures are wanted: a headless run never pays for the mask.
+void RenderSystem::EnsureTrail(MeshRenderer& r) {
+    MeshRenderer::Gpu& g = r.gpu();
+    if (g.trailRevision == r.trailRevision() || !picturesWanted()) return;
+    g.trailRevision = r.trailRevision();
+    if (g.trail != TextureId::None) m_renderer->DestroyTexture(g.trail);
+    g.trail = TextureId::None;
+    g.trailScale = {0.0f, 0.0f};
+    const std::vector<TrailLine> lines = r.Trails();
+    if (lines.empty()) return;
+    const glm::vec2 area = r.UvArea();
+    const Image mask = BuildTrailMask(lines, area);
+    if (mask.IsEmpty()) {
+        Log::Write(fmt::format("MeshRenderer on {}: a trail needs a terrain or a heightfield to lie on",
+                               r.gameObject().Path()));
+        return;
+    }
+    g.trail = m_renderer->CreateTexture(mask);
+    if (g.trail != TextureId::None) g.trailScale = 1.0f / area;
+}
+
 void RenderSystem::EnsureMaterial(MeshRenderer& r) {
+    EnsureTrail(r);
     MeshRenderer::Gpu& g = r.gpu();
     MaterialDesc want = r.Material();
+    want.trail = g.trail;
+    want.trailScale = g.trailScale;
     if (g.material != MaterialId::None && SameMaterial(g.desc, want)) return;
     // Acquired before the old one goes, so a material that stays in use is never remade.
     MaterialId next = AcquireMaterial(want);
@@ -112,6 +141,7 @@ void RenderSystem::Release(MeshRenderer& r) {
         std::erase(m_ownedMeshes, g.mesh);
     }
     if (g.material != MaterialId::None) ReleaseMaterial(g.desc);
+    if (g.trail != TextureId::None) m_renderer->DestroyTexture(g.trail);
     g = {};
 }
 

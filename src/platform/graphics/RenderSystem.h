@@ -99,6 +99,7 @@ private:
     ViewDesc ViewFor(Camera& camera);
     void EnsureMesh(MeshRenderer& r);
     void EnsureMaterial(MeshRenderer& r);
+    void EnsureTrail(MeshRenderer& r);
     MaterialId AcquireMaterial(const MaterialDesc& desc);
     void ReleaseMaterial(const MaterialDesc& desc);
     void EnsureTarget(Camera& c);

@@ -1,6 +1,8 @@
 #pragma once
 // What a surface looks like. Textures are generated, never loaded: the kind picks a pattern
 // that is tinted by the base colour.
+#include <glm/vec2.hpp>
+
 #include "platform/render/RenderTypes.h"
 
 namespace tb {
@@ -26,6 +28,10 @@ struct MaterialDesc {
     bool unlit = false;  // markers, sky domes: no light, no shadow, no fog
     bool castShadows = true;
     bool doubleSided = false;
+    // A trail mask (see TrailMask.h) sampled at the mesh's uvs times trailScale: where it says
+    // so, rutted dirt takes the place of the texture. None, or a scale of 0: no trail.
+    TextureId trail = TextureId::None;
+    glm::vec2 trailScale{0.0f};
 
     bool IsTransparent() const { return baseColor.a < 0.999f; }
 };

@@ -19,6 +19,9 @@ struct UiQuad {
     Color color{1.0f};                    // multiplies the texture
     TextureId texture = TextureId::None;  // None: flat colour; a target's texture shows its picture
     UiRect uv{0.0f, 0.0f, 1.0f, 1.0f};
+    // Pixels; above 0 rounds the corners, and every edge of the quad then fades out over one
+    // pixel so that arcs show no stair-steps.
+    float radius = 0.0f;
 };
 
 struct UiText {

@@ -17,22 +17,9 @@ void UiPainter::Rect(const UiRect& r, const Color& c, TextureId texture, const U
 void UiPainter::Rounded(const UiRect& r, float radius, const Color& c, TextureId texture) {
     if (r.width <= 0 || r.height <= 0 || c.a <= 0) return;
     radius = std::clamp(radius, 0.0f, std::min(r.width, r.height) * 0.5f);
-    auto band = [&](float x, float y, float w, float h) {
-        // Each band samples the matching part of the texture.
-        const UiRect uv{(x - r.x) / r.width, (y - r.y) / r.height, w / r.width, h / r.height};
-        Rect({x, y, w, h}, c, texture, uv);
-    };
-    if (radius < 0.75f) return band(r.x, r.y, r.width, r.height);
-    const int n = std::clamp(static_cast<int>(std::ceil(radius / 2.0f)), 2, 12);
-    const float step = radius / static_cast<float>(n);
-    for (int i = 0; i < n; ++i) {
-        const float dy = radius - (static_cast<float>(i) + 0.5f) * step;
-        const float inset = radius - std::sqrt(std::max(0.0f, radius * radius - dy * dy));
-        const float w = r.width - 2 * inset, top = static_cast<float>(i) * step;
-        band(r.x + inset, r.y + top, w, step);
-        band(r.x + inset, r.y + r.height - top - step, w, step);
-    }
-    if (r.height > 2 * radius) band(r.x, r.y + radius, r.width, r.height - 2 * radius);
+    // Under a pixel the corner would not show: a plain quad keeps its hard edges.
+    if (radius < 0.75f) radius = 0.0f;
+    m_list.AddQuad({r, c, texture, {0.0f, 0.0f, 1.0f, 1.0f}, radius});
 }
 
 void UiPainter::Circle(glm::vec2 centre, float radius, const Color& c) {

@@ -1,7 +1,7 @@
 #pragma once
-// Turns the UI's shapes into the overlay's quads and text lines: rounded rectangles as stacks
-// of thin horizontal bands (no overlap, so translucent colours stay even), circles, the
-// Image look (shadow, outline, bevel lip, face) and wrapped, aligned labels.
+// Turns the UI's shapes into the overlay's quads and text lines: rounded rectangles (one quad
+// each, its corners cut and smoothed by the renderer), circles, the Image look (shadow,
+// outline, bevel lip, face) and wrapped, aligned labels.
 #include <functional>
 #include <string>
 #include <vector>

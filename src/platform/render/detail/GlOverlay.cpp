@@ -69,7 +69,7 @@ void GlRenderer::RenderOverlay(const UiList& ui) {
             current = texture;
             onPage = page;
         }
-        PushQuad(q.rect, uv, q.color);
+        PushQuad(q.rect, uv, q.color, q.radius > 0.0f ? q.radius : -1.0f);
     }
     FlushUi(current, onPage);
     glDisable(GL_BLEND);
@@ -77,15 +77,17 @@ void GlRenderer::RenderOverlay(const UiList& ui) {
     glEnable(GL_CULL_FACE);
 }
 
-void GlRenderer::PushQuad(const UiRect& r, const UiRect& uv, const Color& color) {
+void GlRenderer::PushQuad(const UiRect& r, const UiRect& uv, const Color& color, float radius) {
     float x1 = r.x + r.width;
     float y1 = r.y + r.height;
     float u1 = uv.x + uv.width;
     float v1 = uv.y + uv.height;
-    UiVertex a{{r.x, r.y}, {uv.x, uv.y}, color};
-    UiVertex b{{x1, r.y}, {u1, uv.y}, color};
-    UiVertex c{{x1, y1}, {u1, v1}, color};
-    UiVertex d{{r.x, y1}, {uv.x, v1}, color};
+    const glm::vec2 half{r.width * 0.5f, r.height * 0.5f};
+    const glm::vec3 shape{half, radius};
+    UiVertex a{{r.x, r.y}, {uv.x, uv.y}, color, -half, shape};
+    UiVertex b{{x1, r.y}, {u1, uv.y}, color, {half.x, -half.y}, shape};
+    UiVertex c{{x1, y1}, {u1, v1}, color, half, shape};
+    UiVertex d{{r.x, y1}, {uv.x, v1}, color, {-half.x, half.y}, shape};
     m_uiVertices.insert(m_uiVertices.end(), {a, b, c, a, c, d});
 }
 

@@ -58,7 +58,11 @@ bool GlRenderer::Init(std::string& error) {
                   {4, offsetof(ParticleVertex, color)}},
                  sizeof(ParticleVertex));
     dynamicArray(m_uiVao, m_uiVbo,
-                 {{2, offsetof(UiVertex, position)}, {2, offsetof(UiVertex, uv)}, {4, offsetof(UiVertex, color)}},
+                 {{2, offsetof(UiVertex, position)},
+                  {2, offsetof(UiVertex, uv)},
+                  {4, offsetof(UiVertex, color)},
+                  {2, offsetof(UiVertex, local)},
+                  {3, offsetof(UiVertex, shape)}},
                  sizeof(UiVertex));
     CountErrors();
     if (m_stats.glErrors != 0) {
@@ -97,7 +101,8 @@ bool GlRenderer::BuildScenePrograms(std::string& error) {
     auto u = [this](const char* name) { return m_scene.Uniform(name); };
     m_u = {u("uViewProj"), u("uBaseColor"),  u("uTexture"),    u("uTextureScale"),  u("uUnlit"),
            u("uToLight"),  u("uLightColor"), u("uAmbientSky"), u("uAmbientGround"), u("uEye"),
-           u("uFog"),      u("uFogColor"),   u("uShadowMap"),  u("uLightViewProj"), u("uShadow")};
+           u("uFog"),      u("uFogColor"),   u("uShadowMap"),  u("uLightViewProj"), u("uShadow"),
+           u("uTrail"),    u("uDirt"),       u("uTrailScale")};
     m_depthViewProj = m_depth.Uniform("uViewProj");
     m_skyInvViewProj = m_sky.Uniform("uInvViewProj");
     m_skyZenith = m_sky.Uniform("uZenith");

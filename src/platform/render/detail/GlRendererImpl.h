@@ -45,7 +45,7 @@ struct DrawBatch {
 
 struct SceneUniforms {
     GLint viewProj, baseColor, texture, textureScale, unlit, toLight, lightColor, ambientSky, ambientGround, eye, fog,
-        fogColor, shadowMap, lightViewProj, shadow;
+        fogColor, shadowMap, lightViewProj, shadow, trail, dirt, trailScale;
 };
 
 struct ParticleVertex {
@@ -58,6 +58,8 @@ struct UiVertex {
     glm::vec2 position;
     glm::vec2 uv;
     glm::vec4 color;
+    glm::vec2 local;  // from the quad's centre, pixels
+    glm::vec3 shape;  // half width, half height, corner radius; radius below 0: a plain quad
 };
 
 class GlRenderer final : public Renderer {
@@ -107,6 +109,7 @@ private:
     void DrawSky(const glm::mat4& viewProj);
     void SetSceneFrame(const glm::mat4& viewProj, const glm::vec3& eye, bool shadows);
     void DrawBatches(std::size_t begin, std::size_t end);
+    void BindTrail(const GlMaterial& material);
     // GlBatches.cpp: the view's batches and their instances, uploaded once before its passes.
     void InitBatches();
     void ClearBatches();
@@ -130,7 +133,7 @@ private:
     void DrawParticles(const std::vector<Particle>& particles, const glm::mat4& view, const glm::mat4& viewProj,
                        const glm::vec3& eye);
     // GlOverlay.cpp
-    void PushQuad(const UiRect& rect, const UiRect& uv, const Color& color);
+    void PushQuad(const UiRect& rect, const UiRect& uv, const Color& color, float radius = -1.0f);
     void FlushUi(GLuint texture, bool glyphPage);
     void CountErrors();
 

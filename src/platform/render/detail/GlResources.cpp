@@ -115,7 +115,8 @@ void GlResources::DestroyMesh(MeshId mesh) {
 }
 
 MaterialId GlResources::CreateMaterial(const MaterialDesc& desc) {
-    GlMaterial m{desc, PatternTexture(desc.texture), ++m_materialCount};
+    const bool trail = desc.trail != TextureId::None;
+    GlMaterial m{desc, PatternTexture(desc.texture), trail ? PatternTexture(TextureKind::Dirt) : 0u, ++m_materialCount};
     return MaterialId{m_materials.Add(m)};
 }
 

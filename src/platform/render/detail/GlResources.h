@@ -27,6 +27,7 @@ struct GlMesh {
 struct GlMaterial {
     MaterialDesc desc;
     GLuint texture = 0;       // shared per texture kind, owned by the resources
+    GLuint dirt = 0;          // the pattern a trail shows, for materials with one
     std::uint32_t order = 0;  // creation number, for sorting draws by material
 };
 

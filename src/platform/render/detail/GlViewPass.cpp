@@ -207,12 +207,27 @@ void GlRenderer::SetSceneFrame(const glm::mat4& viewProj, const glm::vec3& eye, 
     glUniform3fv(m_u.fogColor, 1, glm::value_ptr(fog.color));
     glUniform1i(m_u.texture, 0);
     glUniform1i(m_u.shadowMap, 1);
+    glUniform1i(m_u.trail, 2);
+    glUniform1i(m_u.dirt, 3);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, m_shadowTexture);
     glActiveTexture(GL_TEXTURE0);
     glUniformMatrix4fv(m_u.lightViewProj, 1, GL_FALSE, glm::value_ptr(m_lightViewProj));
     float size = static_cast<float>(m_options.shadowMapSize);
     glUniform3f(m_u.shadow, shadows ? 1.0f : 0.0f, 1.0f / size, m_env.shadowDistance / size);
+}
+
+// A material whose mask is gone draws as if it had none.
+void GlRenderer::BindTrail(const GlMaterial& material) {
+    const GlTexture* mask = m_res.Texture(material.desc.trail);
+    const bool on = mask != nullptr && material.dirt != 0 && material.desc.trailScale.x > 0.0f;
+    glUniform2f(m_u.trailScale, on ? material.desc.trailScale.x : 0.0f, on ? material.desc.trailScale.y : 0.0f);
+    if (!on) return;
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, mask->id);
+    glActiveTexture(GL_TEXTURE3);
+    glBindTexture(GL_TEXTURE_2D, material.dirt);
+    glActiveTexture(GL_TEXTURE0);
 }
 
 void GlRenderer::DrawBatches(std::size_t begin, std::size_t end) {
@@ -235,6 +250,9 @@ void GlRenderer::DrawBatches(std::size_t begin, std::size_t end) {
             }
             if (was == nullptr || was->unlit != d.unlit) {
                 glUniform1f(m_u.unlit, d.unlit ? 1.0f : 0.0f);
+            }
+            if (was == nullptr || was->trailScale != d.trailScale || was->trail != d.trail) {
+                BindTrail(*material);
             }
             if (material->texture != texture) {
                 texture = material->texture;

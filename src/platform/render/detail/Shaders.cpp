@@ -49,6 +49,9 @@ uniform vec3 uFogColor;
 uniform sampler2DShadow uShadowMap;
 uniform mat4 uLightViewProj;
 uniform vec3 uShadow;  // on, texel size in uv, normal offset in metres
+uniform sampler2D uTrail;  // red: bare dirt, green: metres from the middle / 12 (TrailMask.h)
+uniform sampler2D uDirt;
+uniform vec2 uTrailScale;  // 0: no trail
 layout(location = 0) out vec4 fragColor;
 
 float Lit(vec3 n, float nDotL) {
@@ -67,8 +70,26 @@ float Lit(vec3 n, float nDotL) {
     return sum / 9.0;
 }
 
+// Packed dirt with two tyre ruts a track's width apart; its edge is frayed by the dirt's own
+// pattern so it does not follow the mask's texels. The mask has no mipmaps; the dirt's
+// gradients are taken before the grass leaves early, which most of the ground does.
+vec3 Trail(vec3 ground) {
+    vec2 m = texture(uTrail, vUv * uTrailScale).rg;
+    vec2 duv = vUv * 0.11;
+    vec2 dx = dFdx(duv);
+    vec2 dy = dFdy(duv);
+    if (m.r <= 0.0) return ground;
+    vec3 dirt = textureGrad(uDirt, duv, dx, dy).rgb * 1.12;
+    float fray = (dirt.r - 0.5) * 4.0;
+    float rut = exp(-pow((m.g * 12.0 - 0.85) / 0.32, 2.0));
+    dirt *= 1.0 - 0.38 * rut;
+    float w = clamp(m.r * 1.35 - 0.2 + fray * 0.25 * (1.0 - m.r), 0.0, 1.0);
+    return mix(ground, dirt, w);
+}
+
 void main() {
     vec4 base = uBaseColor * texture(uTexture, vUv * uTextureScale);
+    if (uTrailScale.x > 0.0) base.rgb = Trail(base.rgb);
     if (uUnlit > 0.5) {
         fragColor = base;
         return;
@@ -157,27 +178,43 @@ const char* const kUiVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aLocal;
+layout(location = 4) in vec3 aShape;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
+out vec2 vLocal;
+out vec3 vShape;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vLocal = aLocal;
+    vShape = aShape;
     gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0,
                        0.0, 1.0);
 }
 )";
 
 // uCoverage 1: the texture is a glyph page of coverage bytes, drawn as white with that alpha.
+// A rounded quad fades out across the pixel its signed distance crosses zero in, so corners
+// are smooth at any size; plain quads and glyphs skip it and draw exactly as before.
 const char* const kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
+in vec2 vLocal;
+in vec3 vShape;
 uniform sampler2D uTexture;
 uniform float uCoverage;
 layout(location = 0) out vec4 fragColor;
 void main() {
     vec4 t = texture(uTexture, vUv);
-    fragColor = (uCoverage > 0.5 ? vec4(1.0, 1.0, 1.0, t.r) : t) * vColor;
+    vec4 c = (uCoverage > 0.5 ? vec4(1.0, 1.0, 1.0, t.r) : t) * vColor;
+    if (vShape.z >= 0.0) {
+        vec2 q = abs(vLocal) - vShape.xy + vShape.z;
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
+        c.a *= clamp(0.5 - d, 0.0, 1.0);
+    }
+    fragColor = c;
 }
 )";
 

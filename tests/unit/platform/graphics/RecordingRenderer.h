@@ -20,8 +20,10 @@ public:
     std::unique_ptr<Renderer> inner = CreateNullRenderer();
     std::vector<RecordedView> views;
     std::vector<std::string> calls;  // "begin", "view", "overlay N", "end"
-    int meshesMade = 0, materialsMade = 0, materialsDestroyed = 0, targetsMade = 0;
-    bool draws = true;  // false: as the headless renderer
+    int meshesMade = 0, materialsMade = 0, materialsDestroyed = 0, targetsMade = 0, texturesDestroyed = 0;
+    std::vector<Image> textures;              // every picture made, in order
+    std::vector<MaterialDesc> materialDescs;  // every material made, in order
+    bool draws = true;                        // false: as the headless renderer
     glm::ivec2 surface{0};
 
     GraphicsApi Api() const override { return GraphicsApi::None; }
@@ -32,14 +34,21 @@ public:
     void DestroyMesh(MeshId m) override { inner->DestroyMesh(m); }
     MaterialId CreateMaterial(const MaterialDesc& d) override {
         ++materialsMade;
+        materialDescs.push_back(d);
         return inner->CreateMaterial(d);
     }
     void DestroyMaterial(MaterialId m) override {
         ++materialsDestroyed;
         inner->DestroyMaterial(m);
     }
-    TextureId CreateTexture(const Image& i) override { return inner->CreateTexture(i); }
-    void DestroyTexture(TextureId t) override { inner->DestroyTexture(t); }
+    TextureId CreateTexture(const Image& i) override {
+        textures.push_back(i);
+        return inner->CreateTexture(i);
+    }
+    void DestroyTexture(TextureId t) override {
+        ++texturesDestroyed;
+        inner->DestroyTexture(t);
+    }
     TargetId CreateTarget(glm::ivec2 s) override {
         ++targetsMade;
         return inner->CreateTarget(s);

@@ -12,6 +12,7 @@
 #include "platform/graphics/RenderSettings.h"
 #include "platform/graphics/RenderSystem.h"
 #include "platform/graphics/TerrainSource.h"
+#include "platform/graphics/TrailPath.h"
 #include "platform/log/Log.h"
 #include "platform/render/CameraMath.h"
 #include "platform/time/Time.h"
@@ -215,6 +216,90 @@ TEST_F(RenderSystemTest, ATerrainOnTheObjectWinsOverTheShape) {
     EXPECT_EQ(mesh.TriangleCount(), 4u);  // 2 x 1 cells
     world.Frame(0.016);
     EXPECT_EQ(renderer.views.back().items, 1u);
+}
+
+// A 100 x 100 m heightfield at (-50, 0, -50) and a level holding a trail across it.
+class TrailTest : public RenderSystemTest {
+protected:
+    void SetUp() override {
+        RenderSystemTest::SetUp();
+        MakeCamera("Cam", 0.0f);
+        ground = &MakeMesh("Ground", MeshShape::Heightfield);
+        ground->heights = Array<float>(std::vector<float>(21 * 21, 0.0f));
+        ground->columns = 21;
+        ground->cellSize = 5.0f;
+        ground->transform().SetPosition({-50, 0, -50});
+        level = &GameObject::Create("Level");
+        GameObject& a = GameObject::Create("A", level);
+        GameObject& b = GameObject::Create("B", level);
+        a.transform().SetPosition({-30, 2, 0});
+        b.transform().SetPosition({30, 2, 0});
+        level->SetActive(false);
+        trail = &level->AddComponent<TrailPath>();
+        trail->points = Array<Ref<GameObject>>({Ref<GameObject>(&a), Ref<GameObject>(&b)});
+        trail->ground = Ref<GameObject>(&ground->gameObject());
+    }
+    const MaterialDesc& Drawn() { return renderer.materialDescs.back(); }
+
+    MeshRenderer* ground = nullptr;
+    GameObject* level = nullptr;
+    TrailPath* trail = nullptr;
+};
+
+TEST_F(TrailTest, AnActiveLevelsTrailIsPaintedIntoTheGroundsMaterialAndGoesWithIt) {
+    world.Frame(0.016);
+    EXPECT_TRUE(renderer.textures.empty());
+    EXPECT_EQ(Drawn().trail, TextureId::None);
+
+    level->SetActive(true);
+    world.Frame(0.016);
+    ASSERT_EQ(renderer.textures.size(), 1u);
+    const Image& mask = renderer.textures[0];
+    EXPECT_NE(Drawn().trail, TextureId::None);
+    EXPECT_FLOAT_EQ(Drawn().trailScale.x, 0.01f);  // uvs are metres over the 100 m grid
+    // The points are world places: the trail runs along world z = 0, the grid's middle row.
+    auto red = [&](float x, float z) {
+        return mask.At(static_cast<int>((x + 50) / 100 * mask.width), static_cast<int>((z + 50) / 100 * mask.height)).r;
+    };
+    EXPECT_EQ(red(0, 0), 255);
+    EXPECT_EQ(red(-29, 1), 255);
+    EXPECT_EQ(red(0, 20), 0);
+    EXPECT_EQ(red(45, 0), 0) << "past the last point";
+    const int materials = renderer.materialsMade;
+    world.Frame(0.016);
+    EXPECT_EQ(renderer.textures.size(), 1u) << "painted once, not every frame";
+    EXPECT_EQ(renderer.materialsMade, materials);
+
+    level->SetActive(false);
+    world.Frame(0.016);
+    EXPECT_EQ(renderer.texturesDestroyed, 1);
+    EXPECT_EQ(Drawn().trail, TextureId::None);
+}
+
+TEST_F(TrailTest, HeadlessRunsNeverPaintTheMaskUntilAPictureIsWanted) {
+    renderer.draws = false;
+    level->SetActive(true);
+    world.Frame(0.016);
+    world.Frame(0.016);
+    EXPECT_TRUE(renderer.textures.empty());
+    system.RequestScreenshot("never.png");
+    world.Frame(0.016);
+    EXPECT_EQ(renderer.textures.size(), 1u);
+}
+
+TEST_F(TrailTest, ATrailWithoutGroundToLieOnSaysWhereAndDrawsNothing) {
+    trail->ground = Ref<GameObject>(&GameObject::Create("Air"));
+    GameObject& boxObject = GameObject::Create("Box");
+    boxObject.AddComponent<MeshRenderer>();
+    level->SetActive(true);
+    world.Frame(0.016);
+    EXPECT_EQ(Log::CountContaining("TrailPath on /Level: ground has no MeshRenderer to lie on"), 1u);
+    level->SetActive(false);
+    trail->ground = Ref<GameObject>(&boxObject);
+    level->SetActive(true);
+    world.Frame(0.016);
+    EXPECT_EQ(Log::CountContaining("MeshRenderer on /Box: a trail needs a terrain or a heightfield to lie on"), 1u);
+    EXPECT_TRUE(renderer.textures.empty());
 }
 
 TEST_F(RenderSystemTest, AHeightfieldWithRaggedRowsDrawsNothingAndSaysWhere) {

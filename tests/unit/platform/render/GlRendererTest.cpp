@@ -3,6 +3,7 @@
 
 #include "GlTestSupport.h"
 #include "platform/render/MeshBuilder.h"
+#include "platform/render/TrailMask.h"
 
 namespace tb {
 namespace {
@@ -113,6 +114,42 @@ TEST_P(GlRendererTest, BoxCastsAShadowOnTheGround) {
 
     Image unshadowed = Frame(FlatSky({0, -1, 0}, false), view, list);
     EXPECT_NEAR(unshadowed.At(under.x, under.y).g, 0.8 * 1.1 * 255, 4);
+}
+
+// A green 40 x 40 m field with a trail along its middle (z = 20), seen from above.
+TEST_P(GlRendererTest, ATrailMaskPaintsDirtOnlyWhereItRuns) {
+    const std::vector<float> flat(21 * 21, 0.0f);
+    const MeshId field = Mesh(meshes::Heightfield(flat, 21, 21, {2, 2}));
+    const TrailLine line{{{0, 20}, {40, 20}}, 6.0f, 2.0f};
+    const TextureId mask = r->CreateTexture(BuildTrailMask(std::span(&line, 1), {40, 40}));
+    ASSERT_NE(mask, TextureId::None);
+    MaterialDesc grass{{0.3f, 0.8f, 0.3f, 1}};
+    MaterialDesc worn = grass;
+    worn.trail = mask;
+    worn.trailScale = {1.0f / 40, 1.0f / 40};
+    const ViewDesc view = Camera({20, 30, 19.9f}, {20, 0, 20});
+    const glm::mat4 vp = view.projection * view.view;
+    const glm::ivec2 on = ToPixel(vp, {20, 0, 20}, kTestSize);
+    const glm::ivec2 off = ToPixel(vp, {20, 0, 32}, kTestSize);
+    for (bool withTrail : {false, true}) {
+        DrawList list;
+        list.Add(field, Material(withTrail ? worn : grass), glm::mat4(1.0f));
+        const Image image = Frame(FlatSky({0, -1, 0}, false), view, list);
+        const glm::u8vec4 middle = image.At(on.x, on.y), side = image.At(off.x, off.y);
+        EXPECT_GT(side.g, side.r + 60) << "grass beside the trail";
+        if (withTrail) {
+            EXPECT_GT(middle.r, middle.g) << "dirt is brown";
+            EXPECT_GT(middle.g, middle.b);
+        } else {
+            EXPECT_GT(middle.g, middle.r + 60) << "no mask, no trail";
+        }
+    }
+    r->DestroyTexture(mask);
+    // A material whose mask is gone draws as grass, never fails.
+    DrawList list;
+    list.Add(field, Material(worn), glm::mat4(1.0f));
+    const Image image = Frame(FlatSky({0, -1, 0}, false), view, list);
+    EXPECT_GT(image.At(on.x, on.y).g, image.At(on.x, on.y).r + 60);
 }
 
 // Mean x of the red marker's pixels, -1 when there are none.
@@ -338,6 +375,43 @@ TEST_P(GlRendererTest, TextDrawsInsideItsMeasuredBox) {
     }
     EXPECT_GT(inside, 300);
     EXPECT_EQ(outside, 0);
+}
+
+// White on black, so a pixel's red is the coverage the overlay gave it.
+TEST_P(GlRendererTest, RoundedQuadsHaveSmoothCornersAndPlainQuadsKeepHardEdges) {
+    UiList ui;
+    ui.AddRect({0, 0, 320, 240}, {0, 0, 0, 1});
+    ui.AddQuad({{20, 20, 120, 80}, {1, 1, 1, 1}, TextureId::None, {0, 0, 1, 1}, 30});
+    ui.AddQuad({{180, 20, 100, 80}, {1, 1, 1, 1}});
+    r->BeginFrame(kTestSize);
+    r->RenderOverlay(ui);
+    r->EndFrame();
+    Image image;
+    ASSERT_TRUE(r->ReadPixels(image));
+    EXPECT_EQ(image.At(80, 60).r, 255) << "inside the rounded quad";
+    EXPECT_EQ(image.At(21, 21).r, 0) << "the cut corner";
+    EXPECT_EQ(image.At(138, 98).r, 0) << "the cut corner";
+    EXPECT_EQ(image.At(80, 21).r, 255) << "the straight edge between the corners";
+    // Along the corner's arc some pixels are partly covered, and coverage never steps back
+    // along a row from the outside in: a smooth edge, not a staircase of whole pixels.
+    int partial = 0;
+    for (int y = 20; y < 50; ++y) {
+        int last = 0;
+        for (int x = 20; x < 50; ++x) {
+            const int v = image.At(x, y).r;
+            partial += v > 10 && v < 245;
+            EXPECT_GE(v, last - 2) << x << ", " << y;
+            last = v;
+        }
+    }
+    EXPECT_GT(partial, 20);
+    // The plain quad: every pixel is either in or out.
+    for (int y = 15; y < 105; ++y)
+        for (int x = 175; x < 285; ++x) {
+            const int v = image.At(x, y).r;
+            const bool in = x >= 180 && x < 280 && y >= 20 && y < 100;
+            EXPECT_EQ(v, in ? 255 : 0) << x << ", " << y;
+        }
 }
 
 TEST_P(GlRendererTest, DeadHandlesAreSkippedNotDrawn) {

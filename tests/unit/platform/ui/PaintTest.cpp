@@ -4,39 +4,32 @@
 namespace tb::test {
 namespace {
 
-float Area(const UiRect& r) {
-    return r.width * r.height;
-}
-
-// Overlapping by more than rounding: a translucent band would show a seam.
-bool Overlap(const UiRect& a, const UiRect& b) {
-    const float e = 1e-3f;
-    return a.x + e < b.x + b.width && b.x + e < a.x + a.width && a.y + e < b.y + b.height && b.y + e < a.y + a.height;
-}
-
-TEST(Painter, RoundedRectanglesAreDisjointBandsInsideTheRectangle) {
+TEST(Painter, RoundedRectanglesAreOneQuadWithTheirRadiusClampedToHalfTheShorterSide) {
     const struct {
         UiRect r;
         float radius;
-    } cases[] = {{{10, 20, 300, 100}, 20}, {{0, 0, 200, 80}, 40}, {{0, 0, 50, 50}, 500}, {{5, 5, 40, 30}, 0}};
+        float drawn;  // the quad's radius
+    } cases[] = {{{10, 20, 300, 100}, 20, 20}, {{0, 0, 200, 80}, 40, 40}, {{0, 0, 50, 40}, 500, 20},
+                 {{5, 5, 40, 30}, 0, 0},       {{5, 5, 40, 30}, 0.5f, 0}, {{5, 5, 40, 30}, -3, 0}};
     const TextMeasure measure = EstimateText;
     for (const auto& c : cases) {
         UiList list;
-        UiPainter(list, measure).Rounded(c.r, c.radius, Color(1, 0, 0, 0.5f));
-        float area = 0;
-        for (std::size_t i = 0; i < list.Size(); ++i) {
-            const UiRect q = list[i].quad.rect;
-            EXPECT_GE(q.x, c.r.x - 1e-3f);
-            EXPECT_LE(q.x + q.width, c.r.x + c.r.width + 1e-3f);
-            EXPECT_GE(q.y, c.r.y - 1e-3f);
-            EXPECT_LE(q.y + q.height, c.r.y + c.r.height + 1e-3f);
-            for (std::size_t j = 0; j < i; ++j) EXPECT_FALSE(Overlap(q, list[j].quad.rect)) << i << " and " << j;
-            area += Area(q);
-        }
-        // A rounded rectangle loses (4 - pi) r^2 to its corners; the bands come close to that.
-        const float r = std::min(c.radius, std::min(c.r.width, c.r.height) / 2);
-        EXPECT_NEAR(area, Area(c.r) - (4 - 3.14159f) * r * r, Area(c.r) * 0.03f) << c.radius;
+        UiPainter(list, measure).Rounded(c.r, c.radius, Color(1, 0, 0, 0.5f), static_cast<TextureId>(3));
+        ASSERT_EQ(list.Size(), 1u) << c.radius;
+        const UiQuad& q = list[0].quad;
+        EXPECT_EQ(q.rect.x, c.r.x);
+        EXPECT_EQ(q.rect.y, c.r.y);
+        EXPECT_EQ(q.rect.width, c.r.width);
+        EXPECT_EQ(q.rect.height, c.r.height);
+        EXPECT_FLOAT_EQ(q.radius, c.drawn) << c.radius;
+        EXPECT_EQ(q.texture, static_cast<TextureId>(3));  // the whole picture, corners cut by the radius
+        EXPECT_EQ(q.uv.width, 1.0f);
+        EXPECT_EQ(q.uv.height, 1.0f);
     }
+    UiList empty;
+    UiPainter(empty, measure).Rounded({0, 0, 0, 10}, 4, Color(1));
+    UiPainter(empty, measure).Rounded({0, 0, 10, 10}, 4, Color(1, 1, 1, 0));
+    EXPECT_EQ(empty.Size(), 0u) << "nothing to see, nothing drawn";
 }
 
 TEST_F(UiTest, LabelsAlignInTheirBoxAndBestFitShrinksToFit) {
