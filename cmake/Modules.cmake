@@ -13,6 +13,12 @@ if(TB_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# CMake knows how to link an archive whole on Linux; wasm-ld takes the same options.
+if(NOT CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED)
+  set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
+  set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
+endif()
+
 # Headers nearly every file includes, precompiled: the build is CPU-bound on a 2-core CI
 # machine, and these dominate the time of a small file. With GCC one header is made for all the
 # libraries and one for all the test binaries (a header per target cost minutes and gigabytes);

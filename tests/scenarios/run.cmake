@@ -1,5 +1,7 @@
 # Runs one scenario against a fresh data directory. A script may name the exit code it
 # expects on a line "# expect-exit: N" (the runner's own failure paths are tested that way).
+# With GOLDEN (a file) the standard output must be that file's text, or with the environment's
+# TB_GOLDEN_UPDATE set it is written there.
 file(REMOVE_RECURSE ${DATA})
 file(MAKE_DIRECTORY ${DATA})
 # A script run once per vehicle gets its number where it says @VEHICLE@.
@@ -66,3 +68,15 @@ foreach(line ${expect_out})
     message(FATAL_ERROR "output lacks: ${want}")
   endif()
 endforeach()
+if(GOLDEN)
+  if("$ENV{TB_GOLDEN_UPDATE}")
+    file(WRITE ${GOLDEN} "${out}")
+    message("wrote ${GOLDEN}")
+  else()
+    file(READ ${GOLDEN} want)
+    if(NOT out STREQUAL want)
+      file(WRITE ${DATA}/printed.txt "${out}")
+      message(FATAL_ERROR "the printed lines differ from ${GOLDEN}: compare ${DATA}/printed.txt with it")
+    endif()
+  endif()
+endif()
