@@ -15,8 +15,8 @@ struct EngineSoundSettings {
     float idleVolume = 0.5f;
     float loadVolume = 0.75f;
     float skidVolume = 0.6f;
-    float skidFrom = 1.5f;  // m/s of sliding before the tyres are heard
-    float skidFull = 6.0f;  // m/s at which they squeal at full volume
+    float skidFrom = 1.0f;  // m/s of sliding before the tyres are heard
+    float skidFull = 4.0f;  // m/s at which they squeal at full volume
 };
 
 // The engine's memory between frames: revs and load (each 0..1) glide rather than jump.

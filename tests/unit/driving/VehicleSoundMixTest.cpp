@@ -84,7 +84,7 @@ TEST(EngineMix, TyresSquealOnceTheySlideAndLouderTheFaster) {
     struct Case {
         float skidSpeed, gain;
     };
-    for (const Case& c : {Case{0, 0}, Case{1.5f, 0}, Case{3.75f, 0.5f * s.skidVolume}, Case{6, s.skidVolume},
+    for (const Case& c : {Case{0, 0}, Case{1.0f, 0}, Case{2.5f, 0.5f * s.skidVolume}, Case{4, s.skidVolume},
                           Case{40, s.skidVolume}, Case{std::numeric_limits<float>::quiet_NaN(), 0}}) {
         SCOPED_TRACE(c.skidSpeed);
         EngineVoice voice;
