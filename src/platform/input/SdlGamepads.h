@@ -30,9 +30,10 @@ private:
     void Added(int deviceIndex);
     void Removed(int instance);
 
-    Gamepads& m_pads;
+    // The browser build's stub (web/) reads neither of these.
+    [[maybe_unused]] Gamepads& m_pads;
     std::map<int, _SDL_GameController*> m_open;  // by instance id
-    bool m_started = false;
+    [[maybe_unused]] bool m_started = false;
 };
 
 }  // namespace tb
