@@ -23,7 +23,8 @@ void GraphicsRow::OnEnable() {
     const GraphicsQuality& q = RenderSettings::Quality();
     shadows = q.shadows;
     scale = q.resolutionScale;
-    msaa = q.msaaSamples;
+    // Until the player picks, the row shows what the renderer chose.
+    msaa = q.msaaSamples == kMsaaAuto ? RenderSettings::AppliedQuality().msaaSamples : q.msaaSamples;
     ShowChoices();
 }
 

@@ -36,11 +36,14 @@ GraphicsQuality LoadGraphicsQuality() {
         else
             Refuse(kScaleKey, fmt::format("{}", scale), "1");
     }
-    const int samples = Prefs::GetInt(kMsaaKey, 0);
-    if (std::find(std::begin(kSamples), std::end(kSamples), samples) != std::end(kSamples))
-        q.msaaSamples = samples;
-    else
-        Refuse(kMsaaKey, std::to_string(samples), "0 (off)");
+    q.msaaSamples = kMsaaAuto;
+    if (Prefs::HasKey(kMsaaKey)) {
+        const int samples = Prefs::GetInt(kMsaaKey, 0);
+        if (std::find(std::begin(kSamples), std::end(kSamples), samples) != std::end(kSamples))
+            q.msaaSamples = samples;
+        else
+            Refuse(kMsaaKey, std::to_string(samples), "the renderer's choice");
+    }
     return q;
 }
 

@@ -2,7 +2,7 @@
 // The graphics quality settings in the preference store, under keys of the engine's own:
 //   "GfxShadows" int 1 on, 0 off (absent: on)
 //   "GfxScale"   float, the 3D view's resolution scale: 1, 0.75 or 0.5 (absent: 1)
-//   "GfxMsaa"    int, samples per pixel: 0 (off), 2 or 4 (absent: 0)
+//   "GfxMsaa"    int, samples per pixel: 0 (off), 2 or 4 (absent: the renderer's choice)
 // Read once as the app starts and stored by the settings panel's graphics row.
 #include <string>
 

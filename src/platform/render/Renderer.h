@@ -26,7 +26,10 @@ class Window;
 
 // What a slow device trades for its frame rate. The views that draw to the window are drawn
 // at `resolutionScale` of its size (0.25..1, scaled up to it after) with `msaaSamples`
-// samples per pixel (0 or 1: none); views into render targets are drawn as they are.
+// samples per pixel (0 or 1: none; kMsaaAuto: the renderer's choice, 4 on a graphics card and
+// none on a software driver, where they would cost the frame rate); views into render targets
+// are drawn as they are.
+inline constexpr int kMsaaAuto = -1;
 struct GraphicsQuality {
     bool shadows = true;
     float resolutionScale = 1.0f;
@@ -94,8 +97,12 @@ public:
 
     // Outside BeginFrame and EndFrame. Quality() is what the renderer does of it: samples the
     // driver cannot give are lowered, a scale is kept inside its range, no shadows means no
-    // shadow map is kept. A renderer that draws nothing keeps what it is given.
-    virtual void SetQuality(const GraphicsQuality& quality) { m_quality = quality; }
+    // shadow map is kept. A renderer that draws nothing keeps what it is given, with no samples
+    // for the renderer's choice.
+    virtual void SetQuality(const GraphicsQuality& quality) {
+        m_quality = quality;
+        if (m_quality.msaaSamples == kMsaaAuto) m_quality.msaaSamples = 0;
+    }
     const GraphicsQuality& Quality() const { return m_quality; }
 
     // Size in pixels of one line of text as RenderOverlay would draw it (the null renderer

@@ -125,6 +125,7 @@ private:
     glm::mat4 FitLight(const glm::mat4& view) const;
     void ReleaseShadowMap();
     // GlSceneBuffer.cpp: where the window's views draw when scaled or multisampled.
+    static bool SoftwareDriver();  // Mesa's llvmpipe or softpipe, or SwiftShader
     bool PrepareSceneBuffer();  // true when this frame's window views go to it
     bool BuildSceneBuffer(glm::ivec2 size, int samples);
     void FreeSceneBuffer();

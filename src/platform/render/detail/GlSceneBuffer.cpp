@@ -20,11 +20,20 @@ void GlRenderer::SetQuality(const GraphicsQuality& asked) {
         m_maxSamples = std::max(m_maxSamples, 0);
     }
     GraphicsQuality q = asked;
+    if (q.msaaSamples == kMsaaAuto) q.msaaSamples = SoftwareDriver() ? 0 : 4;
     q.resolutionScale = std::isfinite(q.resolutionScale) ? std::clamp(q.resolutionScale, 0.25f, 1.0f) : 1.0f;
     q.msaaSamples = q.msaaSamples > 1 ? std::min(q.msaaSamples, m_maxSamples) : 0;
     if (q.msaaSamples == 1) q.msaaSamples = 0;
     if (!q.shadows) ReleaseShadowMap();
     m_quality = q;
+}
+
+bool GlRenderer::SoftwareDriver() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string renderer = name ? name : "";
+    for (const char* software : {"llvmpipe", "softpipe", "SwiftShader"})
+        if (renderer.find(software) != std::string::npos) return true;
+    return false;
 }
 
 bool GlRenderer::PrepareSceneBuffer() {

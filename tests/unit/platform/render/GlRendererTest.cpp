@@ -170,6 +170,18 @@ float RedCentroid(const Image& image) {
 
 // The mirror camera's case: projection P x scale(-1, 1, 1), culling inverted around its render
 // only, in the same frame as an ordinary view.
+// Multisampling left to the renderer costs a software driver's frame rate, so it takes none
+// there (these tests run on one) and a graphics card's 4; a player's own choice is taken as it is.
+TEST_P(GlRendererTest, TheRenderersChoiceOfSamplesIsNoneOnASoftwareDriver) {
+    const std::string& name = Context(GetParam()).window->GlRenderer();
+    const bool software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos;
+    r->SetQuality({true, 1.0f, kMsaaAuto});
+    EXPECT_EQ(r->Quality().msaaSamples, software ? 0 : 4) << name;
+    r->SetQuality({true, 1.0f, 4});  // GL 3.3 and GLES 3.0 both promise 4
+    EXPECT_EQ(r->Quality().msaaSamples, 4);
+    r->SetQuality({});
+}
+
 TEST_P(GlRendererTest, MirroredViewFlipsThePictureAndKeepsTheFaces) {
     DrawList list;
     list.Add(Mesh(meshes::Box({2, 2, 2})), Material({{0.8f, 0.8f, 0.8f, 1}}), glm::mat4(1.0f));
