@@ -126,7 +126,7 @@ private:
     void ReleaseShadowMap();
     // GlSceneBuffer.cpp: where the window's views draw when scaled or multisampled.
     static bool SoftwareDriver();  // Mesa's llvmpipe or softpipe, or SwiftShader
-    bool PrepareSceneBuffer();  // true when this frame's window views go to it
+    bool PrepareSceneBuffer();     // true when this frame's window views go to it
     bool BuildSceneBuffer(glm::ivec2 size, int samples);
     void FreeSceneBuffer();
     void ResolveScene();  // onto the window, once the views are drawn

@@ -41,8 +41,9 @@ TEST_F(Quality, StoredChoicesComeBackAndOthersFallBackToTheirDefaultWithALine) {
         GraphicsQuality loaded;
         std::size_t lines;
     };
-    for (const Case c : {Case{0, 0.5f, 4, {false, 0.5f, 4}, 0}, Case{1, 0.75f, 2, {true, 0.75f, 2}, 0},
-                         Case{7, 0.3f, 3, {true, 1.0f, kMsaaAuto}, 3}, Case{0, 1.0f, -2, {false, 1.0f, kMsaaAuto}, 1}}) {
+    for (const Case c :
+         {Case{0, 0.5f, 4, {false, 0.5f, 4}, 0}, Case{1, 0.75f, 2, {true, 0.75f, 2}, 0},
+          Case{7, 0.3f, 3, {true, 1.0f, kMsaaAuto}, 3}, Case{0, 1.0f, -2, {false, 1.0f, kMsaaAuto}, 1}}) {
         Log::ResetCounts();
         Prefs::SetInt(kShadowsKey, c.shadows);
         Prefs::SetFloat(kScaleKey, c.scale);
@@ -50,7 +51,8 @@ TEST_F(Quality, StoredChoicesComeBackAndOthersFallBackToTheirDefaultWithALine) {
         EXPECT_EQ(LoadGraphicsQuality(), c.loaded) << c.shadows << " " << c.scale << " " << c.msaa;
         EXPECT_EQ(Log::CountContaining("not one of the choices"), c.lines);
     }
-    EXPECT_EQ(Log::CountExact("preferences: \"GfxMsaa\" holds -2, not one of the choices; using the renderer's choice"), 1u);
+    EXPECT_EQ(Log::CountExact("preferences: \"GfxMsaa\" holds -2, not one of the choices; using the renderer's choice"),
+              1u);
 }
 
 TEST_F(Quality, ARendererThatDrawsNothingTakesNoSamplesForItsChoice) {
