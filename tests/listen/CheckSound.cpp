@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Spectrum.h"
+#include "FrequencyBands.h"
 #include "platform/audio/AudioClip.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Clips.h"
-#include "Spectrum.h"
+#include "FrequencyBands.h"
 #include "WavWriter.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "AudioTestSupport.h"
-#include "Spectrum.h"
+#include "FrequencyBands.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/log/Log.h"
 

@@ -35,7 +35,7 @@ struct Case1 {
     float x, want;
 };
 
-TEST(MathsSpecial, UnaryEdgesGiveTheResultsCDefines) {
+TEST(MathsEdgeValues, UnaryEdgesGiveTheResultsCDefines) {
     const std::vector<Case1> cases = {
         {"sin", Sin, 0.0f, 0.0f},         {"sin", Sin, -0.0f, -0.0f},        {"sin", Sin, kInf, kNan},
         {"sin", Sin, -kInf, kNan},        {"sin", Sin, kNan, kNan},          {"sin", Sin, kMinSub, kMinSub},
@@ -67,7 +67,7 @@ struct Case2 {
     float a, b, want;
 };
 
-TEST(MathsSpecial, Atan2SignedZerosInfinitiesAndQuadrants) {
+TEST(MathsEdgeValues, Atan2SignedZerosInfinitiesAndQuadrants) {
     const std::vector<Case2> cases = {
         // y, x: the signs of zeros pick the side.
         {0.0f, 0.0f, 0.0f},
@@ -102,7 +102,7 @@ TEST(MathsSpecial, Atan2SignedZerosInfinitiesAndQuadrants) {
     for (const Case2& c : cases) ExpectSame(Atan2(c.a, c.b), c.want, "atan2", c.a, c.b);
 }
 
-TEST(MathsSpecial, PowFollowsCsTable) {
+TEST(MathsEdgeValues, PowFollowsCsTable) {
     const std::vector<Case2> cases = {
         // x, y
         {kNan, 0.0f, 1.0f},
@@ -153,7 +153,7 @@ TEST(MathsSpecial, PowFollowsCsTable) {
 // The compilers rewrite calls where they can: a sin and a cos of one argument into one sincos,
 // sin(-x) into -sin(x), pow(2, y) into exp2(y), pow(x, 2) into x * x. One build may rewrite where
 // the other does not (the optimisation levels differ), so each rewrite must give the same bits.
-TEST(MathsSpecial, CompilerRewritesGiveTheSameBits) {
+TEST(MathsEdgeValues, CompilerRewritesGiveTheSameBits) {
     std::vector<float> xs = {0.5f, 1.0f, 2.0f, 3.14159f, 1e-7f, 100.0f, 12345.678f, 3e7f, 1e38f, -0.75f};
     for (int i = 0; i < 2000; ++i) xs.push_back(static_cast<float>(i) * 0.0137f - 13.0f);
     for (float x : xs) {
