@@ -28,13 +28,6 @@ void GraphicsRow::OnEnable() {
     ShowChoices();
 }
 
-void GraphicsRow::Update() {
-    const GraphicsQuality& q = RenderSettings::AppliedQuality();
-    appliedShadows = q.shadows;
-    appliedScale = q.resolutionScale;
-    appliedMsaa = q.msaaSamples;
-}
-
 void GraphicsRow::ShadowsButton() {
     shadows = !shadows;
     Apply();
@@ -67,9 +60,9 @@ void GraphicsRow::Reflect(TypeBuilder<GraphicsRow>& t) {
     t.Field("shadows", &GraphicsRow::shadows);
     t.Field("scale", &GraphicsRow::scale);
     t.Field("msaa", &GraphicsRow::msaa);
-    t.Field("appliedShadows", &GraphicsRow::appliedShadows);
-    t.Field("appliedScale", &GraphicsRow::appliedScale);
-    t.Field("appliedMsaa", &GraphicsRow::appliedMsaa);
+    t.Property<bool>("appliedShadows", [](GraphicsRow&) { return RenderSettings::AppliedQuality().shadows; });
+    t.Property<float>("appliedScale", [](GraphicsRow&) { return RenderSettings::AppliedQuality().resolutionScale; });
+    t.Property<int>("appliedMsaa", [](GraphicsRow&) { return RenderSettings::AppliedQuality().msaaSamples; });
     t.Op("ShadowsButton", &GraphicsRow::ShadowsButton);
     t.Op("ScaleButton", &GraphicsRow::ScaleButton);
     t.Op("MsaaButton", &GraphicsRow::MsaaButton);

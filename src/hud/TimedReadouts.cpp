@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include <fmt/format.h>
+#include <string>
 
 #include "hud/TimedLevel.h"
 
@@ -27,7 +27,7 @@ void TimedReadouts::Reflect(TypeBuilder<TimedReadouts>& t) {
 
 void TimedReadouts::Update() {
     const TimedLevel& level = *TimedLevel::current;  // throws MissingReference outside a timed level
-    if (coinsText) coinsText->text = fmt::format("{}", level.CoinsCollected());
+    if (coinsText) coinsText->text = m_coinsText.Get(level.CoinsCollected(), [](int c) { return std::to_string(c); });
     if (!fuelFill) return;
     const float left = level.FuelLeft();
     if (!(fuelFull > 0) && std::isfinite(left)) fuelFull = left;

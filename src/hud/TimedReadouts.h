@@ -2,6 +2,7 @@
 // The timed HUD's gauges beside its timer and fuel labels: the coins picked up in this level and the
 // fuel gauge's bar, which empties as the level's fuel burns (the fuel's own number is the fuel
 // label, written by the level). Read each frame from the level being played.
+#include "core/NumberText.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/scene/TypeInfo.h"
 #include "platform/ui/RectTransform.h"
@@ -29,6 +30,7 @@ public:
 
 private:
     float m_fraction = 1.0f;
+    NumberText<int> m_coinsText;
 };
 
 // The part of `full` that `left` is, clamped to 0..1; 0 when either is not a positive number.

@@ -19,11 +19,6 @@ void SpinningPickup::Update() {
     transform().Rotate(glm::vec3(0, 1, 0), rotateSpeed * Time::deltaTime());
 }
 
-// After the pickup's own steps: it counts whether or not anything can play.
-void SpinningPickup::Chime() const {
-    SfxManager::PlayShot(pickupSound);
-}
-
 void TimerAdd::Reflect(TypeBuilder<TimerAdd>& t) {
     t.Field("rotateSpeed", &TimerAdd::rotateSpeed);
     t.Field("pickupSound", &TimerAdd::pickupSound);
@@ -34,7 +29,7 @@ void TimerAdd::OnTriggerEnter(Collider& other) {
     GameManager& gm = *GameManager::instance;
     gm.LevelsTimer[GameManager::Level()] += 10.0f;
     gameObject().SetActive(false);
-    Chime();
+    SfxManager::PlayShot(pickupSound);  // after the pickup's own steps: they count whether or not it plays
 }
 
 void CoinsAdd::Reflect(TypeBuilder<CoinsAdd>& t) {
@@ -48,7 +43,7 @@ void CoinsAdd::OnTriggerEnter(Collider& other) {
     gm.CoinsInLevel += 1;
     Log::Write(std::to_string(gm.CoinsInLevel));
     gameObject().SetActive(false);
-    Chime();
+    SfxManager::PlayShot(pickupSound);  // after the pickup's own steps: they count whether or not it plays
 }
 
 void Trrigered::OnTriggerEnter(Collider& other) {

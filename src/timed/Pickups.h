@@ -15,9 +15,6 @@ public:
     float rotateSpeed = 100;
     AudioClipAsset pickupSound;
     void Update() override;
-
-protected:
-    void Chime() const;
 };
 
 class TimerAdd : public SpinningPickup {

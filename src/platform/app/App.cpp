@@ -294,15 +294,19 @@ bool App::StartScene(const std::string& scene) {
     return scene.empty() ? m_scenes->LoadNow(0) : m_scenes->LoadNow(scene);
 }
 
+void App::StepWorld(double dt) {
+    m_pause->BeforeFrame();
+    m_world->Frame(dt);
+    m_pads->FrameDone();
+}
+
 // Scripted frames: a fixed frame time and no desktop input, so runs repeat in a window too.
 void App::Frame() {
     m_graphics->PollEvents(false);
     m_graphics->BeginScriptedFrame();
     m_ui->SetScreenSize(m_graphics->renderSystem().surfaceSize());
     if (m_graphics->quitRequested()) m_world->RequestQuit();
-    m_pause->BeforeFrame();
-    m_world->Frame(m_options.frameDt);
-    m_pads->FrameDone();
+    StepWorld(m_options.frameDt);
     m_graphics->Present();
     if (m_options.listen) {
         // The sound plays on the clock, so the frames keep to it: a second of script is a
@@ -347,9 +351,7 @@ int App::RunLoop() {
     if (!StartScene(m_options.scene)) return 2;  // like a bad command line: the run cannot start
     if (m_options.headless) {
         while (!m_world->quitRequested()) {
-            m_pause->BeforeFrame();
-            m_world->Frame(m_options.frameDt);
-            m_pads->FrameDone();
+            StepWorld(m_options.frameDt);
         }
         return 0;
     }
@@ -379,9 +381,7 @@ int App::RunLoop() {
         live->last = now;
         // A long stall (a dragged window, a breakpoint) must not become one huge step.
         const std::uint64_t structure = m_world->structureVersion();
-        m_pause->BeforeFrame();
-        m_world->Frame(std::min(dt, 0.1));
-        m_pads->FrameDone();
+        StepWorld(std::min(dt, 0.1));
         live->still.FinishedLive(m_ui->LastFrame(), render.frameRendered(), m_world->structureVersion() != structure);
         m_graphics->Present();
         if (m_bootTiming && m_bootTiming->FrameShown(*m_world, *m_ui, render.frameRendered())) {

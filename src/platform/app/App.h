@@ -56,6 +56,7 @@ private:
     bool LockDataDir(std::string& warning);
     bool StartScene(const std::string& scene);
     void Frame();
+    void StepWorld(double dt);  // one frame of the game: the pause's say, the world, the pads
     int RunScript();
     int RunLoop();
     ScenarioHost LiveHost();

@@ -16,6 +16,13 @@ namespace {
 constexpr float kScales[] = {1.0f, 0.75f, 0.5f};
 constexpr int kSamples[] = {0, 2, 4};
 
+// The choice after `value`, round to the first; an unknown value starts over too.
+template <class T, std::size_t N>
+T Cycle(const T (&choices)[N], T value) {
+    const T* it = std::find(choices, choices + N, value);
+    return it == choices + N || it + 1 == choices + N ? choices[0] : *(it + 1);
+}
+
 void Refuse(const char* key, const std::string& value, const std::string& used) {
     Log::Write(fmt::format("preferences: \"{}\" holds {}, not one of the choices; using {}", key, value, used));
 }
@@ -55,13 +62,11 @@ void StoreGraphicsQuality(const GraphicsQuality& q) {
 }
 
 float NextScale(float scale) {
-    const auto* it = std::find(std::begin(kScales), std::end(kScales), scale);
-    return it == std::end(kScales) || std::next(it) == std::end(kScales) ? kScales[0] : *std::next(it);
+    return Cycle(kScales, scale);
 }
 
 int NextMsaa(int samples) {
-    const auto* it = std::find(std::begin(kSamples), std::end(kSamples), samples);
-    return it == std::end(kSamples) || std::next(it) == std::end(kSamples) ? kSamples[0] : *std::next(it);
+    return Cycle(kSamples, samples);
 }
 
 }  // namespace tb

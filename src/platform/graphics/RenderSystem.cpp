@@ -40,16 +40,15 @@ RenderSystem::~RenderSystem() {
 
 void RenderSystem::ApplyQuality() {
     const GraphicsQuality& asked = RenderSettings::Quality();
-    if (m_qualityGiven && asked == m_givenQuality) return;
+    if (m_givenQuality == asked) return;
     m_renderer->SetQuality(asked);
     m_givenQuality = asked;
-    m_qualityGiven = true;
     RenderSettings::SetAppliedQuality(m_renderer->Quality());
 }
 
 void RenderSystem::UseRenderer(Renderer& renderer) {
     m_renderer = &renderer;
-    m_qualityGiven = false;  // a new renderer starts from its own defaults
+    m_givenQuality.reset();  // a new renderer starts from its own defaults
     m_serial = g_nextSerial++;
     m_sharedMeshes.clear();
     m_ownedMeshes.clear();

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -110,8 +111,7 @@ private:
 
     World& m_world;
     Renderer* m_renderer;
-    GraphicsQuality m_givenQuality;
-    bool m_qualityGiven = false;
+    std::optional<GraphicsQuality> m_givenQuality;  // none: the renderer has its own defaults
     unsigned m_serial;
     glm::ivec2 m_surface{1280, 720};
     bool m_paused = false;

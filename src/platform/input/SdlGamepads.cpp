@@ -13,72 +13,16 @@ namespace tb {
 
 namespace {
 
+// Our pad names are SDL's own, so SDL's names for its enums map them; what we do not map (guide,
+// the stick clicks) has no match and is ignored.
 bool ToButton(Uint8 sdl, PadButton& out) {
-    switch (sdl) {
-        case SDL_CONTROLLER_BUTTON_A:
-            out = PadButton::A;
-            return true;
-        case SDL_CONTROLLER_BUTTON_B:
-            out = PadButton::B;
-            return true;
-        case SDL_CONTROLLER_BUTTON_X:
-            out = PadButton::X;
-            return true;
-        case SDL_CONTROLLER_BUTTON_Y:
-            out = PadButton::Y;
-            return true;
-        case SDL_CONTROLLER_BUTTON_BACK:
-            out = PadButton::Back;
-            return true;
-        case SDL_CONTROLLER_BUTTON_START:
-            out = PadButton::Start;
-            return true;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-            out = PadButton::LeftShoulder;
-            return true;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-            out = PadButton::RightShoulder;
-            return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP:
-            out = PadButton::DpadUp;
-            return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-            out = PadButton::DpadDown;
-            return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-            out = PadButton::DpadLeft;
-            return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-            out = PadButton::DpadRight;
-            return true;
-        default:
-            return false;
-    }
+    const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(sdl));
+    return name && Gamepads::ButtonFromName(name, out);
 }
 
 bool ToAxis(Uint8 sdl, PadAxis& out) {
-    switch (sdl) {
-        case SDL_CONTROLLER_AXIS_LEFTX:
-            out = PadAxis::LeftX;
-            return true;
-        case SDL_CONTROLLER_AXIS_LEFTY:
-            out = PadAxis::LeftY;
-            return true;
-        case SDL_CONTROLLER_AXIS_RIGHTX:
-            out = PadAxis::RightX;
-            return true;
-        case SDL_CONTROLLER_AXIS_RIGHTY:
-            out = PadAxis::RightY;
-            return true;
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
-            out = PadAxis::LeftTrigger;
-            return true;
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
-            out = PadAxis::RightTrigger;
-            return true;
-        default:
-            return false;
-    }
+    const char* name = SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(sdl));
+    return name && Gamepads::AxisFromName(name, out);
 }
 
 }  // namespace

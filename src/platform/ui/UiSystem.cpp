@@ -72,16 +72,16 @@ void UiSystem::Touch(int pointer, TouchPhase phase, float x, float y) {
         return;
     }
     LetGoUnderCover();
-    if (phase == TouchPhase::Down) m_focus.Hide();
-    if (phase == TouchPhase::Down)
+    if (phase == TouchPhase::Down) {
+        m_focus.Hide();
         Down(pointer, {x, y});
-    else
+    } else
         MoveOrUp(pointer, phase, {x, y});
     PublishTouch();
 }
 
 void UiSystem::Navigate(NavMove move) {
-    if (std::any_of(m_covers.begin(), m_covers.end(), [](const ScreenCover* c) { return c->CoversScreen(); })) return;
+    if (Covered()) return;
     Layout();
     const Ref<Button> target(m_focus.Navigate(m_layout, glm::vec2(m_screen), move));
     m_focus.Refresh(m_layout, glm::vec2(m_screen));
@@ -159,10 +159,12 @@ ScreenCover* UiSystem::CoverAt(glm::vec2 p) const {
     return nullptr;
 }
 
+bool UiSystem::Covered() const {
+    return std::any_of(m_covers.begin(), m_covers.end(), [](const ScreenCover* c) { return c->CoversScreen(); });
+}
+
 bool UiSystem::LetGoUnderCover() {
-    const bool covered =
-        std::any_of(m_covers.begin(), m_covers.end(), [](const ScreenCover* c) { return c->CoversScreen(); });
-    if (!covered) return false;
+    if (!Covered()) return false;
     std::vector<int> held;
     for (const auto& [id, p] : m_pointers)
         if (!p.cover) held.push_back(id);

@@ -109,6 +109,7 @@ private:
     bool Reachable(const Widget* w) const;
     void DropDeadPointers();
     ScreenCover* CoverAt(glm::vec2 p) const;
+    bool Covered() const;    // a full-screen cover is up
     bool LetGoUnderCover();  // true if it let any go
     void PublishTouch();
     std::string Blocker(glm::vec2 p) const;

@@ -8,19 +8,19 @@
 namespace tb {
 namespace detail {
 
-GlRenderer::GlRenderer(GraphicsApi api, const RendererOptions& options)
+GlRenderer::GlRenderer(GraphicsApi api, const RendererOptions& options, bool softwareDriver)
     : m_api(api),
       m_options(options),
       m_res(options.textureSize, options.textureCache),
-      m_text(options.regularFont, options.boldFont) {}
+      m_text(options.regularFont, options.boldFont),
+      m_softwareDriver(softwareDriver) {}
 
 GlRenderer::~GlRenderer() {
     GLuint vaos[] = {m_emptyVao, m_particleVao, m_uiVao};
     glDeleteVertexArrays(3, vaos);
     GLuint buffers[] = {m_particleVbo, m_uiVbo, m_instanceUbo};
     glDeleteBuffers(3, buffers);
-    glDeleteFramebuffers(1, &m_shadowFbo);
-    glDeleteTextures(1, &m_shadowTexture);
+    ReleaseShadowMap();
     FreeSceneBuffer();
 }
 
@@ -189,7 +189,10 @@ bool GlRenderer::ReadPixels(Image& out, TargetId target) {
 }  // namespace detail
 
 std::unique_ptr<Renderer> CreateGlRenderer(const Window& window, const RendererOptions& options, std::string& error) {
-    auto renderer = std::make_unique<detail::GlRenderer>(window.Api(), options);
+    const std::string& name = window.GlRenderer();
+    const bool software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+                          name.find("SwiftShader") != std::string::npos;
+    auto renderer = std::make_unique<detail::GlRenderer>(window.Api(), options, software);
     if (!renderer->Init(error)) {
         Log::Write(error);
         return nullptr;

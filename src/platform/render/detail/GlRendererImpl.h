@@ -64,7 +64,7 @@ struct UiVertex {
 
 class GlRenderer final : public Renderer {
 public:
-    GlRenderer(GraphicsApi api, const RendererOptions& options);
+    GlRenderer(GraphicsApi api, const RendererOptions& options, bool softwareDriver);
     ~GlRenderer() override;
     bool Init(std::string& error);
 
@@ -125,8 +125,7 @@ private:
     glm::mat4 FitLight(const glm::mat4& view) const;
     void ReleaseShadowMap();
     // GlSceneBuffer.cpp: where the window's views draw when scaled or multisampled.
-    static bool SoftwareDriver();  // Mesa's llvmpipe or softpipe, or SwiftShader
-    bool PrepareSceneBuffer();     // true when this frame's window views go to it
+    bool PrepareSceneBuffer();  // true when this frame's window views go to it
     bool BuildSceneBuffer(glm::ivec2 size, int samples);
     void FreeSceneBuffer();
     void ResolveScene();  // onto the window, once the views are drawn
@@ -181,6 +180,7 @@ private:
     bool m_sceneOffscreen = false;  // this frame's window views go to the scene buffer
     bool m_sceneDrawn = false;      // and one did since the last resolve
     int m_maxSamples = -1;          // asked of the driver at the first SetQuality
+    bool m_softwareDriver = false;  // Mesa's llvmpipe or softpipe, or SwiftShader
 
     GLuint m_particleVao = 0;
     GLuint m_particleVbo = 0;

@@ -20,20 +20,12 @@ void GlRenderer::SetQuality(const GraphicsQuality& asked) {
         m_maxSamples = std::max(m_maxSamples, 0);
     }
     GraphicsQuality q = asked;
-    if (q.msaaSamples == kMsaaAuto) q.msaaSamples = SoftwareDriver() ? 0 : 4;
+    if (q.msaaSamples == kMsaaAuto) q.msaaSamples = m_softwareDriver ? 0 : 4;
     q.resolutionScale = std::isfinite(q.resolutionScale) ? std::clamp(q.resolutionScale, 0.25f, 1.0f) : 1.0f;
     q.msaaSamples = q.msaaSamples > 1 ? std::min(q.msaaSamples, m_maxSamples) : 0;
     if (q.msaaSamples == 1) q.msaaSamples = 0;
     if (!q.shadows) ReleaseShadowMap();
     m_quality = q;
-}
-
-bool GlRenderer::SoftwareDriver() {
-    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    const std::string renderer = name ? name : "";
-    for (const char* software : {"llvmpipe", "softpipe", "SwiftShader"})
-        if (renderer.find(software) != std::string::npos) return true;
-    return false;
 }
 
 bool GlRenderer::PrepareSceneBuffer() {
@@ -97,13 +89,14 @@ bool GlRenderer::BuildSceneBuffer(glm::ivec2 size, int samples) {
 }
 
 void GlRenderer::FreeSceneBuffer() {
+    m_sceneOffscreen = false;
     SceneBuffer& b = m_sceneBuffer;
+    if (b.size.x == 0) return;  // none made: the usual frame at full size and single samples
     GLuint fbos[] = {b.msFbo, b.fbo};
     GLuint rbs[] = {b.msColor, b.msDepth, b.color, b.depth};
     glDeleteFramebuffers(2, fbos);
     glDeleteRenderbuffers(4, rbs);
     b = {};
-    m_sceneOffscreen = false;
 }
 
 void GlRenderer::ResolveScene() {
