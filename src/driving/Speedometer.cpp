@@ -46,7 +46,7 @@ void Speedometer::Update() {
         throw MissingReference("Speedometer on " + gameObject().Path() + " has no Text to write the speed into");
     if (followDriven) {
         VehicleController* driven = VehicleController::InUse();
-        vehicle = Ref<Rigidbody>(driven ? driven->GetComponent<Rigidbody>() : nullptr);
+        SetVehicle(driven ? &driven->gameObject() : nullptr);
     }
     Rigidbody* body = vehicle.get();
     speedText->text = body ? SpeedKmhText(ForwardSpeed(*body)) : "--";

@@ -120,12 +120,20 @@ void VehicleModel::FixedStep(PhysicsWorld& world) {
         world.SetWheelInputs(axle.left, in);
         world.SetWheelInputs(axle.right, in);
     }
-    Resist(world, pose, v);
-    Stabilise(world, pose, speed, steer);
+    int wheels = 0;
+    int grounded = 0;
+    for (const Axle& axle : axles) {
+        for (WheelId w : {axle.left, axle.right}) {
+            ++wheels;
+            grounded += world.GetWheelState(w).grounded ? 1 : 0;
+        }
+    }
+    Resist(world, pose, v, grounded, wheels);
+    Stabilise(world, pose, speed, steer, grounded);
 }
 
 // Downforce, air drag, and rolling resistance while on the ground.
-void VehicleModel::Resist(PhysicsWorld& world, const Pose& pose, const glm::vec3& v) const {
+void VehicleModel::Resist(PhysicsWorld& world, const Pose& pose, const glm::vec3& v, int grounded, int wheels) const {
     const glm::vec3 down = pose.rotation * glm::vec3(0, -1, 0);
     const float speed2 = glm::dot(v, v);
     glm::vec3 force = down * (settings.downforce * speed2);
@@ -133,14 +141,6 @@ void VehicleModel::Resist(PhysicsWorld& world, const Pose& pose, const glm::vec3
     if (speed > 1e-4f && std::isfinite(speed)) {
         const glm::vec3 dir = v / speed;
         force -= dir * (Positive(settings.airDrag) * speed2);
-        int grounded = 0;
-        int wheels = 0;
-        for (const Axle& axle : axles) {
-            for (WheelId w : {axle.left, axle.right}) {
-                ++wheels;
-                grounded += world.GetWheelState(w).grounded ? 1 : 0;
-            }
-        }
         if (grounded > 0) {
             const float weight = world.GetMass(body) * glm::length(world.Gravity());
             const float share = static_cast<float>(grounded) / static_cast<float>(std::max(wheels, 1));
@@ -154,7 +154,7 @@ void VehicleModel::Resist(PhysicsWorld& world, const Pose& pose, const glm::vec3
 
 // Takes out yaw the steering did not ask for: a rear end stepping out under power, or a spin
 // starting on a straight. A turn the steering asks for, and understeer, are left alone.
-void VehicleModel::Stabilise(PhysicsWorld& world, const Pose& pose, float speed, float steerAngle) const {
+void VehicleModel::Stabilise(PhysicsWorld& world, const Pose& pose, float speed, float steerAngle, int grounded) const {
     const float rate = Positive(settings.yawStability);
     if (rate <= 0.0f) {
         return;
@@ -163,7 +163,6 @@ void VehicleModel::Stabilise(PhysicsWorld& world, const Pose& pose, float speed,
     float rear = 0.0f;
     bool haveFront = false;
     bool haveRear = false;
-    int grounded = 0;
     for (const Axle& axle : axles) {
         const float z = 0.5f * (world.GetWheelParams(axle.left).centre.z + world.GetWheelParams(axle.right).centre.z);
         if (axle.steering && !haveFront) {
@@ -173,7 +172,6 @@ void VehicleModel::Stabilise(PhysicsWorld& world, const Pose& pose, float speed,
             rear = z;
             haveRear = true;
         }
-        grounded += world.GetWheelState(axle.left).grounded + world.GetWheelState(axle.right).grounded;
     }
     const float wheelbase = front - rear;
     if (!haveFront || !haveRear || wheelbase <= 0.1f || grounded < 3) {

@@ -80,8 +80,9 @@ public:
 
 private:
     void Release(PhysicsWorld& world) const;
-    void Resist(PhysicsWorld& world, const Pose& pose, const glm::vec3& v) const;
-    void Stabilise(PhysicsWorld& world, const Pose& pose, float speed, float steerAngle) const;
+    // `grounded` of the vehicle's `wheels` touch the ground this step.
+    void Resist(PhysicsWorld& world, const Pose& pose, const glm::vec3& v, int grounded, int wheels) const;
+    void Stabilise(PhysicsWorld& world, const Pose& pose, float speed, float steerAngle, int grounded) const;
 };
 
 }  // namespace tb

@@ -173,10 +173,11 @@ void WheelSet::Substep(WheelRec& wheel, const Patch& patch, const Frame& frame, 
     const WheelInputs& in = wheel.inputs;
     const float inertia = patch.inertia;
     float& w = wheel.state.angularVelocity;
-    const float motorStep = h * in.motorTorque / inertia / (1.0f + h * std::max(p.dampingRate, 0.0f) / inertia);
+    const float damping = 1.0f + h * std::max(p.dampingRate, 0.0f) / inertia;
+    const float motorStep = h * in.motorTorque / inertia / damping;
     // Spin: motor explicitly, damping implicitly (a mud rate of 800 is far past explicit
     // Euler's limit), then the brake, which may stop the wheel but never reverse it.
-    w = (w + h * in.motorTorque / inertia) / (1.0f + h * std::max(p.dampingRate, 0.0f) / inertia);
+    w = (w + h * in.motorTorque / inertia) / damping;
     const float unbraked = w;
     const float brakeStep = h * std::max(in.brakeTorque, 0.0f) / inertia;
     w = TowardZero(w, brakeStep);
