@@ -212,11 +212,14 @@ float Pow(float x, float y) {
     if (x == 2.0f) {
         return Exp2(y);
     }
-    bool isInt = false, isOdd = false;
-    IntegerKind(y, &isInt, &isOdd);
     const float ax = detail::Abs(x);
     const float r = FromExp(static_cast<double>(y) * detail::LogKernel(static_cast<double>(ax)));
-    return x < 0.0f && isOdd ? -r : r;
+    if (x < 0.0f) {  // PowSpecial let a negative x through only for an integer y
+        bool isInt = false, isOdd = false;
+        IntegerKind(y, &isInt, &isOdd);
+        return isOdd ? -r : r;
+    }
+    return r;
 }
 
 }  // namespace tb::maths
