@@ -8,6 +8,7 @@
 #include "platform/graphics/RenderSettings.h"
 #include "platform/graphics/RenderSystem.h"
 #include "platform/render/CameraMath.h"
+#include "platform/ui/UiImage.h"
 
 namespace tb {
 namespace {
@@ -86,7 +87,7 @@ const std::vector<Camera*>& Camera::allCameras() {
 }
 
 PixelRect Camera::PixelViewport(glm::ivec2 screen) const {
-    if (rendersToTexture()) return {0, 0, targetWidth, targetHeight};
+    if (rendersToTexture()) return {0, 0, targetSize().x, targetSize().y};
     auto px = [](float f, int size) { return static_cast<int>(std::lround(glm::clamp(f, 0.0f, 1.0f) * size)); };
     PixelRect r;
     r.x = px(viewportX, screen.x);
@@ -126,7 +127,7 @@ void Camera::SetWorldToCameraMatrix(const glm::mat4& m) {
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
-    glm::ivec2 screen = rendersToTexture() ? glm::ivec2(targetWidth, targetHeight) : RenderSettings::ScreenSize();
+    glm::ivec2 screen = rendersToTexture() ? targetSize() : RenderSettings::ScreenSize();
     PixelRect r = PixelViewport(screen);
     glm::vec4 eye = worldToCameraMatrix() * glm::vec4(world, 1.0f);
     glm::vec4 clip = projectionMatrix() * eye;
@@ -143,6 +144,12 @@ void Camera::SetTarget(TargetId target, TextureId texture, unsigned owner) {
     m_target = target;
     m_targetTexture = texture;
     m_targetOwner = owner;
+}
+
+void Camera::Awake() {
+    // The image may be painted before this camera's first render of the frame it opens in.
+    if (GameObject* image = targetImage.get())
+        if (auto* ui = image->GetComponent<UiImage>()) ui->AwaitPicture();
 }
 
 void Camera::OnEnable() {

@@ -32,7 +32,9 @@ public:
     LayerMask cullingMask{0xffffffffu};
     ViewShadows shadows = ViewShadows::Render;
     // Above 0: the camera draws into a texture of this size instead of the screen, shown by the
-    // UI image on `targetImage` (if set).
+    // UI image on `targetImage` (if set). A picture shown on an image keeps `targetHeight` rows
+    // and takes its width from the image's shape on the current screen, so it is never
+    // stretched: `targetWidth` only says the shape until the render system has fitted it.
     int targetWidth = 0, targetHeight = 0;
     Ref<GameObject> targetImage;
 
@@ -43,6 +45,10 @@ public:
     static const std::vector<Camera*>& allCameras();
 
     bool rendersToTexture() const { return targetWidth > 0 && targetHeight > 0; }
+    // The texture's size: the scene's, or the width fitted to the image it is shown on.
+    glm::ivec2 targetSize() const { return {m_fittedWidth > 0 ? m_fittedWidth : targetWidth, targetHeight}; }
+    // Set by the render system for a texture camera shown on an image; 0 goes back to `targetWidth`.
+    void FitTargetWidth(int width) { m_fittedWidth = width; }
     // Pixels drawn on a screen of `screen` pixels (the texture's size for a texture camera).
     PixelRect PixelViewport(glm::ivec2 screen) const;
     float aspect() const;
@@ -65,6 +71,7 @@ public:
     void SetTarget(TargetId target, TextureId texture, unsigned owner);
     TargetId target(unsigned owner) const { return owner == m_targetOwner ? m_target : TargetId::None; }
 
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
@@ -75,6 +82,7 @@ private:
     TargetId m_target = TargetId::None;
     TextureId m_targetTexture = TextureId::None;
     unsigned m_targetOwner = 0;
+    int m_fittedWidth = 0;
 };
 
 }  // namespace tb

@@ -3,6 +3,7 @@
 // the renderer can draw the copies of a mesh together.
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <tuple>
 
 #include <fmt/format.h>
@@ -13,6 +14,7 @@
 #include "platform/log/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiLayout.h"
 
 namespace tb {
 namespace {
@@ -145,11 +147,25 @@ void RenderSystem::Release(MeshRenderer& r) {
     g = {};
 }
 
+void RenderSystem::FitTarget(Camera& c) {
+    int width = 0;
+    if (const GameObject* image = c.targetImage.get()) {
+        const glm::vec2 shown = SizeOnScreen(*image, glm::vec2(m_surface));
+        if (shown.x >= 1.0f && shown.y >= 1.0f)
+            width = static_cast<int>(std::lround(static_cast<float>(c.targetHeight) * shown.x / shown.y));
+    }
+    c.FitTargetWidth(std::clamp(width, 0, 4096));
+}
+
 void RenderSystem::EnsureTarget(Camera& c) {
+    FitTarget(c);
     TargetId t = c.target(m_serial);
-    glm::ivec2 want{c.targetWidth, c.targetHeight};
+    const glm::ivec2 want = c.targetSize();
     if (t != TargetId::None && m_renderer->TargetSize(t) != glm::clamp(want, glm::ivec2(1), glm::ivec2(4096))) {
-        ReleaseTarget(c);
+        // The UI list painted at this frame's end may still show the old picture: it goes at
+        // the next frame's start.
+        m_retiredTargets.push_back(t);
+        c.SetTarget(TargetId::None, TextureId::None, 0);
         t = TargetId::None;
     }
     if (t == TargetId::None) {
@@ -163,13 +179,30 @@ void RenderSystem::EnsureTarget(Camera& c) {
         m_targets.push_back(t);
         c.SetTarget(t, m_renderer->TargetTexture(t), m_serial);
     }
+}
+
+void RenderSystem::ShowPicture(Camera& c) {
     if (GameObject* image = c.targetImage.get())
-        if (auto* ui = image->GetComponent<UiImage>()) ui->SetTexture(c.targetTexture());
+        if (auto* ui = image->GetComponent<UiImage>()) {
+            ui->AwaitPicture();  // should the picture go, the image waits for the next one
+            ui->SetTexture(c.targetTexture());
+        }
+}
+
+void RenderSystem::DestroyRetiredTargets() {
+    for (TargetId t : m_retiredTargets) {
+        m_renderer->DestroyTarget(t);
+        std::erase(m_targets, t);
+    }
+    m_retiredTargets.clear();
 }
 
 void RenderSystem::ReleaseTarget(Camera& c) {
     TargetId t = c.target(m_serial);
     if (t == TargetId::None) return;
+    if (GameObject* image = c.targetImage.get())
+        if (auto* ui = image->GetComponent<UiImage>(); ui && ui->texture() == c.targetTexture())
+            ui->SetTexture(TextureId::None);
     m_renderer->DestroyTarget(t);
     std::erase(m_targets, t);
     c.SetTarget(TargetId::None, TextureId::None, 0);

@@ -54,6 +54,7 @@ void RenderSystem::UseRenderer(Renderer& renderer) {
     m_ownedMeshes.clear();
     m_materials.clear();
     m_targets.clear();
+    m_retiredTargets.clear();
 }
 
 RenderSystem* RenderSystem::Current() {
@@ -95,6 +96,7 @@ void RenderSystem::Render() {
     m_still = false;
     ApplyQuality();
     if (!m_drawing) return;
+    DestroyRetiredTargets();
     Timed([&] {
         m_renderer->BeginFrame(m_surface);
         m_renderer->SetEnvironment(CurrentEnvironment());
@@ -136,6 +138,7 @@ void RenderSystem::RenderCamera(Camera& camera, bool& screenCleared) {
             m_renderer->SetInvertCulling(RenderSettings::InvertCulling());
             m_renderer->RenderView(view, m_list);
         });
+        if (view.target != TargetId::None) ShowPicture(camera);
     }
     for (Component* c : parts)
         if (c->isActiveAndEnabled()) m_world.Guard(*c, "OnPostRender", [&] { c->OnPostRender(); });

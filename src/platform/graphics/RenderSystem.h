@@ -103,7 +103,12 @@ private:
     void EnsureTrail(MeshRenderer& r);
     MaterialId AcquireMaterial(const MaterialDesc& desc);
     void ReleaseMaterial(const MaterialDesc& desc);
+    // A texture camera's picture sized to the image it is shown on, made or remade to that.
+    void FitTarget(Camera& c);
     void EnsureTarget(Camera& c);
+    // After the camera's render: its image shows the picture from the next UI paint on.
+    void ShowPicture(Camera& c);
+    void DestroyRetiredTargets();
     void FinishFrame();
     void TakeScreenshots();
     template <class Fn>
@@ -143,6 +148,7 @@ private:
     };
     std::map<MaterialDesc, SharedMaterial, MaterialOrder> m_materials;
     std::vector<TargetId> m_targets;
+    std::vector<TargetId> m_retiredTargets;  // also in m_targets until destroyed
     std::uint64_t m_meshArrivalsSeen = 0;
     RenderSystem* m_previous = nullptr;
 };

@@ -20,11 +20,16 @@ public:
 
     TextureId texture() const { return m_texture; }
     void SetTexture(TextureId t) { m_texture = t; }
+    // A camera's picture goes here: until it has one the image draws nothing, so a view just
+    // opened never flashes its plain colour.
+    void AwaitPicture() { m_awaitsPicture = true; }
+    bool waitingForPicture() const { return m_awaitsPicture && m_texture == TextureId::None; }
 
     static void Reflect(TypeBuilder<UiImage>& t);
 
 private:
     TextureId m_texture = TextureId::None;
+    bool m_awaitsPicture = false;
 };
 
 }  // namespace tb

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/common.hpp>
 #include <glm/vector_relational.hpp>
 
 #include "platform/scene/GameObject.h"
@@ -202,6 +203,24 @@ void UiLayout::Place(std::size_t i) {
 
 bool UiNode::Hittable() const {
     return widget || (image && image->raycastTarget) || (text && text->raycastTarget);
+}
+
+glm::vec2 SizeOnScreen(const GameObject& object, glm::vec2 screen) {
+    std::vector<const GameObject*> chain;  // the object up to, not including, its canvas
+    const Canvas* canvas = nullptr;
+    for (const GameObject* o = &object; o && !canvas; o = o->parent()) {
+        canvas = o->GetComponent<Canvas>();
+        if (!canvas) chain.push_back(o);
+    }
+    if (!canvas) return glm::vec2(0.0f);
+    const float ppu = canvas->ScaleFor(screen);
+    UiRect r{0.0f, 0.0f, screen.x / ppu, screen.y / ppu};
+    glm::vec2 scale(1.0f);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (const RectTransform* rt = (*it)->GetComponent<RectTransform>()) r = rt->LocalRect(r);
+        scale *= glm::vec2((*it)->transform().localScale());
+    }
+    return glm::max(glm::vec2(r.width, r.height) * glm::abs(scale) * ppu, glm::vec2(0.0f));
 }
 
 const UiNode* UiLayout::Find(const GameObject& object) const {

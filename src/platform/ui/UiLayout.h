@@ -49,6 +49,12 @@ struct UiNode {
     bool Hittable() const;
 };
 
+// The pixel size an object's rectangle takes on a screen of `screen` pixels, worked out from
+// its own chain of rectangles up to its canvas whether or not any of them is active (no notch
+// insets, no widget press): what a texture camera sizes its picture by before the picture is
+// on show. Zero when the object is not under a canvas.
+glm::vec2 SizeOnScreen(const GameObject& object, glm::vec2 screen);
+
 class UiLayout {
 public:
     // Valid until the world changes structure; rebuild before each use.

@@ -13,7 +13,7 @@ void UiSystem::Paint() {
     UiPainter painter(m_list, m_measure, &m_textLayouts);
     for (const UiNode& node : m_layout.nodes()) {
         const Color tint = node.widget ? node.widget->Tint() : Color(1.0f);
-        const UiImage* image = node.image;
+        const UiImage* image = node.image && !node.image->waitingForPicture() ? node.image : nullptr;
         if (image) painter.Panel(node.rect, *image, tint, node.pixelsPerUnit, node.widget && node.widget->pressed());
         // A widget tints its own object's graphic: the Image if there is one, else the label.
         if (const Text* text = node.text)

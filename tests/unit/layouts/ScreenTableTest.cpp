@@ -18,10 +18,12 @@
 #include "platform/adview/AdViewLayout.h"
 #include "platform/graphics/Camera.h"
 #include "platform/log/Log.h"
+#include "platform/nav/NavigationHud.h"
 #include "platform/render/CameraMath.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/World.h"
+#include "platform/ui/TouchControl.h"
 
 namespace tb::test {
 namespace {
@@ -62,7 +64,9 @@ struct Screen {
     LayoutRules rules{};
     std::vector<SeenBox> seen{};
     // The vehicle being driven, where the chase camera holds it: the middle of the screen
-    // between 47% and 78% of its height, 0.32 screen heights wide (room for its sway).
+    // between 47% and 78% of its height, 0.32 screen heights wide (room for its sway); and the
+    // band the navigation arrow is pinned in while driving (/MarkerHud's safe area, with the
+    // arrow's disc around its edges), which nothing may cover.
     bool drivenVehicle{false};
     // Ad views the game shows over this screen (the SDK draws them over everything).
     std::vector<std::pair<AdFormat, AdViewPosition>> adViews{};
@@ -108,6 +112,7 @@ protected:
                 if (screen.drivenVehicle) {
                     const float half = 0.16f * px.y / px.x;
                     rules.keepClear.push_back({"the vehicle", 0.5f - half, 0.47f, 0.5f + half, 0.78f});
+                    rules.keepClear.push_back(ArrowBand(px));
                 }
                 for (const auto& [format, position] : screen.adViews) {
                     const UiRect r = ViewRect(format, position, px);
@@ -121,6 +126,16 @@ protected:
             for (auto& [o, active] : saved) o->SetActive(active);
             saved.clear();
         }
+    }
+
+    // Where the navigation arrow can be drawn on a screen of `px` (fractions, y down).
+    ClearSpot ArrowBand(glm::vec2 px) {
+        const auto* hud = Obj("/MarkerHud").GetComponent<NavigationHud>();
+        if (!hud) throw std::runtime_error("/MarkerHud has no NavigationHud");
+        const ScreenBox box = hud->SafeArea(glm::ivec2(px));
+        const float disc = 0.62f * hud->markerSize * px.y / 720.0f;
+        return {"the navigation arrow's band", (box.min.x - disc) / px.x, (box.min.y - disc) / px.y,
+                (box.max.x + disc) / px.x, (box.max.y + disc) / px.y};
     }
 
     // Where the camera draws the box on a screen of `px` (fractions, y down).
@@ -216,7 +231,22 @@ TEST_F(ScreenTable, StoryLevel) {
     const std::string c = "/Canvas";
     auto panel = [&](const std::string& name) { return Screen{"story " + name, {c + "/" + name}, {}, {}}; };
     std::vector<Screen> screens = {
-        {"story HUD driving", {c + "/Driving", c + "/SkipButton"}, {c + "/OnFoot"}, {}, {}, true},
+        {"story HUD driving", {c + "/Driving"}, {c + "/OnFoot"}, {}, {}, true},
+        // A cut-scene takes the controls away and offers its skip button.
+        {"story cut-scene", {c + "/SkipButton"}, {c + "/Driving", c + "/OnFoot"}, {}},
+        // One mirror at a time: its button hides the other's.
+        {"story HUD driving, left mirror",
+         {c + "/Driving", "/Cars/Car0/LeftMirror"},
+         {c + "/OnFoot", c + "/Driving/RightMirrorBtn"},
+         {},
+         {},
+         true},
+        {"story HUD driving, right mirror",
+         {c + "/Driving", "/Cars/Car1/RightMirror"},
+         {c + "/OnFoot", c + "/Driving/LeftMirrorBtn"},
+         {},
+         {},
+         true},
         {"story HUD on foot", {c + "/OnFoot", c + "/UseButton"}, {c + "/Driving"}, {}},
         {"story HUD at a vehicle", {c + "/OnFoot", c + "/GetIn"}, {c + "/Driving"}, {}},
         panel("ObjectivePanel"),
@@ -234,6 +264,60 @@ TEST_F(ScreenTable, StoryLevel) {
     };
     for (Screen& s : screens) s.adViews.push_back(kMenuBanner);
     Check(screens);
+}
+
+// The test ground drives with the levels' HUD.
+TEST_F(ScreenTable, ProvingGround) {
+    Build("ProvingGround.json");
+    Check({{"proving ground", {}, {}, {}, {}, true}});
+}
+
+// A thumb is as wide on a 4:3 tablet as on a 16:9 phone: at the same screen height every driving
+// pad is at least as big at 960x720 as at 1280x720.
+TEST_F(ScreenTable, DrivingPadsKeepTheirSizeOnATablet) {
+    for (const auto& [file, pads] : {std::pair<std::string, std::string>{"Timed.json", "/Canvas/Controls/Pads"},
+                                     {"NewMode.json", "/Canvas/Driving/Pads"}}) {
+        Build(file);
+        for (GameObject* o = &Obj(pads); o; o = o->parent()) SetActive(*o, true);
+        auto sizes = [&](glm::vec2 px) {
+            UiLayout layout;
+            layout.BuildAhead(*built.scene, px);
+            std::map<std::string, glm::vec2> out;
+            for (const UiNode& n : layout.nodes())
+                if (n.object->GetComponent<TouchControl>() && PathOf(*n.object).starts_with(pads))
+                    out[PathOf(*n.object)] = {n.rect.width, n.rect.height};
+            return out;
+        };
+        const auto phone = sizes({1280, 720}), tablet = sizes({960, 720});
+        ASSERT_GE(phone.size(), 8u) << file;
+        for (const auto& [path, size] : phone) {
+            ASSERT_TRUE(tablet.count(path)) << path;
+            EXPECT_GE(tablet.at(path).x, size.x - 0.5f) << file << " " << path;
+            EXPECT_GE(tablet.at(path).y, size.y - 0.5f) << file << " " << path;
+        }
+        for (auto& [o, active] : saved) o->SetActive(active);
+        saved.clear();
+    }
+}
+
+// A mirror's projection keeps the shape of the picture it was made with: that shape must be the
+// glass's on every screen, or the view is stretched.
+TEST_F(ScreenTable, MirrorPicturesHaveTheirGlasssShape) {
+    Build("NewMode.json");
+    int mirrors = 0;
+    for (const char* car : {"/Cars/Car0", "/Cars/Car1"})
+        for (const char* side : {"/LeftMirror", "/RightMirror"}) {
+            const std::string view = std::string(car) + side;
+            const Camera* cam = Obj(view + "/Cam").GetComponent<Camera>();
+            ASSERT_TRUE(cam) << view;
+            const float picture = static_cast<float>(cam->targetWidth) / static_cast<float>(cam->targetHeight);
+            for (const ScreenSize& size : kSizes) {
+                const glm::vec2 glass = SizeOnScreen(Obj(view + "/Screen/Frame/Glass"), glm::vec2(size.w, size.h));
+                EXPECT_NEAR(picture, glass.x / glass.y, 0.01f) << view << " at " << SizeName(size);
+            }
+            ++mirrors;
+        }
+    EXPECT_EQ(mirrors, 4);
 }
 
 // The simulated network's own views, drawn over the game.
