@@ -147,13 +147,16 @@ void Camera::SetTarget(TargetId target, TextureId texture, unsigned owner) {
 }
 
 void Camera::Awake() {
-    // The image may be painted before this camera's first render of the frame it opens in.
+    // Until it has a picture the image shows nothing rather than its plain colour.
     if (GameObject* image = targetImage.get())
         if (auto* ui = image->GetComponent<UiImage>()) ui->AwaitPicture();
 }
 
 void Camera::OnEnable() {
     Live().Add(this);
+    // The UI is painted from a list built before the cameras render: the image must know the
+    // picture's texture by then for this frame to show what the camera draws.
+    if (RenderSystem* rs = RenderSystem::Current()) rs->PrepareTarget(*this);
 }
 void Camera::OnDisable() {
     Live().Remove(this);

@@ -181,6 +181,12 @@ void RenderSystem::EnsureTarget(Camera& c) {
     }
 }
 
+void RenderSystem::PrepareTarget(Camera& c) {
+    if (!c.rendersToTexture()) return;
+    EnsureTarget(c);
+    if (c.target(m_serial) != TargetId::None) ShowPicture(c);
+}
+
 void RenderSystem::ShowPicture(Camera& c) {
     if (GameObject* image = c.targetImage.get())
         if (auto* ui = image->GetComponent<UiImage>()) {

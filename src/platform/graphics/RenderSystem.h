@@ -84,6 +84,9 @@ public:
     void Release(MeshRenderer& r);
     void ApplyQuality();  // RenderSettings::Quality() to the renderer when it changed
     void ReleaseTarget(Camera& c);
+    // Makes a texture camera's picture and hands it to its image as the camera comes on, so
+    // the UI painted in that same frame shows what the camera draws into it before the paint.
+    void PrepareTarget(Camera& c);
 
 private:
     struct Shot {

@@ -275,8 +275,10 @@ TEST_F(ScreenTable, ProvingGround) {
 // A thumb is as wide on a 4:3 tablet as on a 16:9 phone: at the same screen height every driving
 // pad is at least as big at 960x720 as at 1280x720.
 TEST_F(ScreenTable, DrivingPadsKeepTheirSizeOnATablet) {
-    for (const auto& [file, pads] : {std::pair<std::string, std::string>{"Timed.json", "/Canvas/Controls/Pads"},
-                                     {"NewMode.json", "/Canvas/Driving/Pads"}}) {
+    for (const auto& level : {std::pair<std::string, std::string>{"Timed.json", "/Canvas/Controls/Pads"},
+                              {"NewMode.json", "/Canvas/Driving/Pads"}}) {
+        const std::string& file = level.first;
+        const std::string& pads = level.second;
         Build(file);
         for (GameObject* o = &Obj(pads); o; o = o->parent()) SetActive(*o, true);
         auto sizes = [&](glm::vec2 px) {

@@ -89,28 +89,40 @@ TEST_F(CameraPictureTest, APictureTakesTheShapeOfItsImageOnEveryScreen) {
     EXPECT_EQ(renderer.targetsMade, 4) << "a picture is remade only when the shape changes";
 }
 
-TEST_F(CameraPictureTest, AnImageShowsNothingUntilItsCameraHasDrawnThenThePicture) {
+TEST_F(CameraPictureTest, AViewOpenedShowsItsPictureFromItsFirstFrame) {
     SetScreen({1280, 720});
     Camera& cam = MakeCamera("MirrorCam", *glass, false);
     world.Frame(1.0 / 60);
     EXPECT_EQ(GlassQuads().size(), 1u) << "a plain image before any camera claims it";
 
     cam.gameObject().SetActive(true);  // opened during the frame, before the UI paints
+    renderer.views.clear();
     world.Frame(1.0 / 60);
-    EXPECT_TRUE(GlassQuads().empty()) << "no plain box while the first picture is being drawn";
     ASSERT_NE(cam.targetTexture(), TextureId::None);
     EXPECT_EQ(renderer.TargetSize(cam.target(render.serial())), glm::ivec2(1552, 360));  // 500 x 116
-
-    world.Frame(1.0 / 60);
     const std::vector<UiQuad> shown = GlassQuads();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].texture, cam.targetTexture());
+    EXPECT_EQ(shown[0].texture, cam.targetTexture()) << "the picture, not the image's plain colour";
+    int drawnInto = 0;
+    for (const test::RecordedView& v : renderer.views) drawnInto += v.view.target == cam.target(render.serial());
+    EXPECT_EQ(drawnInto, 1) << "and drawn in the frame that paints it";
 
     // Closed, the image keeps the last picture for the next opening.
     cam.gameObject().SetActive(false);
     world.Frame(1.0 / 60);
     ASSERT_EQ(GlassQuads().size(), 1u);
     EXPECT_EQ(GlassQuads()[0].texture, cam.targetTexture());
+}
+
+TEST_F(CameraPictureTest, AnImageWhosePictureCannotBeMadeShowsNothing) {
+    SetScreen({1280, 720});
+    renderer.failTargets = true;
+    Camera& cam = MakeCamera("MirrorCam", *glass, false);
+    cam.gameObject().SetActive(true);
+    world.Frame(1.0 / 60);
+    world.Frame(1.0 / 60);
+    EXPECT_EQ(cam.targetTexture(), TextureId::None);
+    EXPECT_TRUE(GlassQuads().empty()) << "no plain box in place of the picture";
 }
 
 TEST_F(CameraPictureTest, AResizedPictureKeepsTheOldOneAliveForTheFramePaintedWithIt) {

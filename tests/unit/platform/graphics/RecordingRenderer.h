@@ -20,6 +20,7 @@ public:
     std::unique_ptr<Renderer> inner = CreateNullRenderer();
     std::vector<RecordedView> views;
     std::vector<std::string> calls;  // "begin", "view", "overlay N", "end"
+    bool failTargets = false;        // as a driver out of memory
     int meshesMade = 0, materialsMade = 0, materialsDestroyed = 0, targetsMade = 0, texturesDestroyed = 0;
     std::vector<Image> textures;              // every picture made, in order
     std::vector<MaterialDesc> materialDescs;  // every material made, in order
@@ -51,7 +52,7 @@ public:
     }
     TargetId CreateTarget(glm::ivec2 s) override {
         ++targetsMade;
-        return inner->CreateTarget(s);
+        return failTargets ? TargetId::None : inner->CreateTarget(s);
     }
     void DestroyTarget(TargetId t) override { inner->DestroyTarget(t); }
     TextureId TargetTexture(TargetId t) const override { return inner->TargetTexture(t); }
