@@ -1,8 +1,9 @@
-# The browser build's libraries (emscripten). Bullet and SQLite come from the prefix that
+# The browser build's libraries (emscripten). Bullet, SQLite and SDL2 come from the prefix that
 # tools/web-deps.sh builds from Debian's sources; the header-only libraries are linked into the
 # same prefix, because the desktop's /usr/include must never reach the wasm compiler. Audio and
 # GL are emscripten's own (OpenAL over Web Audio, WebGL 2 through the GLES 3.0 headers); there
-# is no SDL2 and no epoxy, so their targets stand empty for the module lines that name them.
+# is no epoxy, so its target stands empty for the module lines that name it. SDL2 is there
+# without video or audio: its event queue and game controllers (over the Gamepad API).
 set(default_prefix "$ENV{TB_WEB_DEPS}")
 if(default_prefix STREQUAL "")
   set(cache_home "$ENV{XDG_CACHE_HOME}")
@@ -12,7 +13,8 @@ if(default_prefix STREQUAL "")
   set(default_prefix "${cache_home}/trailbreak-web")
 endif()
 set(TB_WEB_DEPS "${default_prefix}/prefix" CACHE PATH "The browser build's library prefix (tools/web-deps.sh prints it)")
-if(NOT EXISTS "${TB_WEB_DEPS}/lib/pkgconfig/bullet.pc" OR NOT EXISTS "${TB_WEB_DEPS}/lib/pkgconfig/sqlite3.pc")
+if(NOT EXISTS "${TB_WEB_DEPS}/lib/pkgconfig/bullet.pc" OR NOT EXISTS "${TB_WEB_DEPS}/lib/pkgconfig/sqlite3.pc"
+   OR NOT EXISTS "${TB_WEB_DEPS}/lib/pkgconfig/sdl2.pc")
   message(FATAL_ERROR "no browser-build libraries in ${TB_WEB_DEPS}: run tools/web-deps.sh first "
                       "(or set TB_WEB_DEPS to the prefix it printed)")
 endif()
@@ -23,6 +25,7 @@ set(ENV{PKG_CONFIG_LIBDIR} "${TB_WEB_DEPS}/lib/pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 # Without -pthread this finds emscripten's single-threaded stand-ins; nothing starts a thread.
 find_package(Threads REQUIRED)
 
@@ -39,7 +42,6 @@ tb_web_interface(CLI11::CLI11)
 tb_web_interface(fmt::fmt DEFINES FMT_HEADER_ONLY=1)
 tb_web_interface(PkgConfig::OPENAL LINK -lopenal)
 tb_web_interface(PkgConfig::EPOXY LINK -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
-tb_web_interface(PkgConfig::SDL2)
 
 # The scenarios run the game under node for a second or two each: V8's optimising tier would
 # compile the whole module on other threads and be ready only as the run ends, so its baseline

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libraries the browser build needs and Debian ships only for the desktop (Bullet,
-# SQLite), from Debian's source packages of the versions installed here, into a prefix outside
+# SQLite, SDL2's events and game controllers), from Debian's source packages of the versions installed here, into a prefix outside
 # the repository; the header-only ones (GLM, nlohmann-json, fmt, CLI11, stb) are linked in
 # from the desktop packages. Prints the prefix. A second run finds everything built and does
 # nothing. The cache folder: $TB_WEB_DEPS, else ${XDG_CACHE_HOME:-$HOME/.cache}/trailbreak-web.
@@ -18,11 +18,15 @@ sudo=""
 installed() { dpkg-query -W -f='${Version}' "$1"; }
 bullet_version="$(installed libbullet-dev)"
 sqlite_version="$(installed libsqlite3-dev)"
+sdl2_version="$(installed libsdl2-dev)"
 stamp_bullet="$prefix/.bullet-$bullet_version"
 stamp_sqlite="$prefix/.sqlite3-$sqlite_version"
+# Our fixes to SDL's browser code: a changed patch builds SDL again.
+sdl2_patches=(tools/web-deps/sdl2-*.patch)
+stamp_sdl2="$prefix/.sdl2-$sdl2_version-$(cat "${sdl2_patches[@]}" | sha1sum | cut -c1-12)"
 stamp_headers="$prefix/.headers"
 
-if [ -e "$stamp_bullet" ] && [ -e "$stamp_sqlite" ] && [ -e "$stamp_headers" ]; then
+if [ -e "$stamp_bullet" ] && [ -e "$stamp_sqlite" ] && [ -e "$stamp_sdl2" ] && [ -e "$stamp_headers" ]; then
   echo "$prefix"
   exit 0
 fi
@@ -118,7 +122,32 @@ EOF
   touch "$stamp_sqlite"
 }
 
+# SDL2 for its event queue and game controllers only: the page's window, keys and sound have
+# backends of their own, so video and audio stay out; its joystick driver reads the browser's
+# Gamepad API. Built from a copy of Debian's source with our patches (tools/web-deps/).
+build_sdl2() {
+  [ -e "$stamp_sdl2" ] && return
+  local src build
+  src="$cache/build/sdl2-src"
+  build="$cache/build/sdl2"
+  mkdir -p "$cache/build"
+  rm -rf "$src" "$build"
+  cp -a "$(fetch libsdl2 "$sdl2_version")" "$src"
+  for p in "${sdl2_patches[@]}"; do
+    patch -s -d "$src" -p1 <"$p" || { echo "web-deps: $p does not apply to SDL2 $sdl2_version" >&2; exit 1; }
+  done
+  emcmake cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON -DSDL_VIDEO=OFF -DSDL_AUDIO=OFF \
+    -DSDL_RENDER=OFF -DSDL_HAPTIC=OFF -DSDL_POWER=OFF -DSDL_FILESYSTEM=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF \
+    -DSDL_SENSOR=OFF -DSDL_HIDAPI=OFF -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF >"$cache/build/sdl2.log" 2>&1 ||
+    { echo "web-deps: configuring SDL2 failed, see $cache/build/sdl2.log" >&2; exit 1; }
+  cmake --build "$build" -j "$jobs" --target install >>"$cache/build/sdl2.log" 2>&1 ||
+    { echo "web-deps: building SDL2 failed, see $cache/build/sdl2.log" >&2; exit 1; }
+  touch "$stamp_sdl2"
+}
+
 build_headers
 build_bullet
 build_sqlite
+build_sdl2
 echo "$prefix"

@@ -1,7 +1,9 @@
 #pragma once
 // SDL's game controllers onto Gamepads: controllers are opened as SDL reports them plugged in
 // (those present at the start included) and closed as they go; their axis and button events
-// become Gamepads calls by controller instance id.
+// become Gamepads calls by controller instance id. The same in the browser build, where SDL's
+// joystick driver reads the page's Gamepad API and a pad with the "standard" layout is a
+// game controller.
 #include <map>
 #include <string>
 
@@ -30,10 +32,9 @@ private:
     void Added(int deviceIndex);
     void Removed(int instance);
 
-    // The browser build's stub (web/) reads neither of these.
-    [[maybe_unused]] Gamepads& m_pads;
+    Gamepads& m_pads;
     std::map<int, _SDL_GameController*> m_open;  // by instance id
-    [[maybe_unused]] bool m_started = false;
+    bool m_started = false;
 };
 
 }  // namespace tb

@@ -1,15 +1,19 @@
 // The browser build's window: the page's canvas ("#canvas") with a WebGL 2 context, which
 // the renderer drives through its GLES 3.0 path. Its size follows the canvas's CSS size times
-// the device pixel ratio; pointer events arrive through the HTML5 event API between frames
-// and are queued for PollEvents. A page shows one game, so the window's browser-side state is
-// kept here, once.
+// the device pixel ratio. The page's mouse, finger and menu key events arrive through the HTML5
+// event API between frames and go into SDL's event queue as the SDL events the desktop has
+// (SDL runs there without video: its events and game controllers only), so PollEvents drains
+// one queue, pads included, like the desktop's. A page shows one game, so the window's
+// browser-side state is kept here, once.
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <SDL.h>
+
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <utility>
-#include <vector>
 
 #include <fmt/format.h>
 #include <glm/common.hpp>
@@ -17,7 +21,6 @@
 #include "platform/log/Log.h"
 #include "platform/render/Window.h"
 #include "platform/render/detail/Gl.h"
-#include "platform/render/web/WebEvent.h"
 
 namespace tb {
 namespace {
@@ -26,7 +29,6 @@ constexpr const char* kCanvas = "#canvas";
 
 struct Page {
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
-    std::vector<WebEvent> events;
     glm::ivec2 cssSize{0};
     glm::ivec2 drawableSize{0};
     bool resized = true;
@@ -97,33 +99,68 @@ EM_BOOL OnContextRestored(int, const void*, void*) {
 
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
     if (e->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) return EM_FALSE;
-    WebEvent event;
-    event.type = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? WebEventType::MouseDown
-                 : type == EMSCRIPTEN_EVENT_MOUSEUP ? WebEventType::MouseUp
-                                                    : WebEventType::MouseMove;
-    event.x = static_cast<float>(e->targetX);
-    event.y = static_cast<float>(e->targetY);
-    g_page.events.push_back(event);
+    SDL_Event event{};
+    if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
+        event.type = SDL_MOUSEMOTION;
+        event.motion.x = static_cast<Sint32>(e->targetX);
+        event.motion.y = static_cast<Sint32>(e->targetY);
+    } else {
+        event.type = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.button.x = static_cast<Sint32>(e->targetX);
+        event.button.y = static_cast<Sint32>(e->targetY);
+    }
+    SDL_PushEvent(&event);
     return EM_TRUE;
 }
 
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
     const glm::vec2 size = glm::max(glm::vec2(g_page.cssSize), glm::vec2(1));
-    const WebEventType phase = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? WebEventType::FingerDown
-                               : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? WebEventType::FingerMove
-                                                                    : WebEventType::FingerUp;
+    const Uint32 phase = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? SDL_FINGERDOWN
+                         : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? SDL_FINGERMOTION
+                                                              : SDL_FINGERUP;
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
         if (!t.isChanged) continue;
-        WebEvent event;
+        SDL_Event event{};
         event.type = phase;
-        // The UI keys fingers by small ints; the browser's identifiers are small already.
-        event.pointer = static_cast<int>(t.identifier & 0x3fffffff);
-        event.x = static_cast<float>(t.targetX) / size.x;
-        event.y = static_cast<float>(t.targetY) / size.y;
-        g_page.events.push_back(event);
+        event.tfinger.fingerId = t.identifier;
+        event.tfinger.x = static_cast<float>(t.targetX) / size.x;
+        event.tfinger.y = static_cast<float>(t.targetY) / size.y;
+        event.tfinger.pressure = phase == SDL_FINGERUP ? 0.0f : 1.0f;
+        SDL_PushEvent(&event);
     }
     return EM_TRUE;  // no scrolling, zooming or copied mouse events from a finger on the game
+}
+
+// The keys the menus take, by physical key as SDL's scancodes are; the driving keys are read
+// as held state (KeyboardFeed) and need no events.
+struct MenuKey {
+    const char* code;
+    SDL_Scancode scancode;
+    SDL_Keycode sym;
+};
+constexpr MenuKey kMenuKeys[] = {
+    {"ArrowUp", SDL_SCANCODE_UP, SDLK_UP},        {"ArrowDown", SDL_SCANCODE_DOWN, SDLK_DOWN},
+    {"ArrowLeft", SDL_SCANCODE_LEFT, SDLK_LEFT},  {"ArrowRight", SDL_SCANCODE_RIGHT, SDLK_RIGHT},
+    {"Enter", SDL_SCANCODE_RETURN, SDLK_RETURN},  {"NumpadEnter", SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER},
+    {"Escape", SDL_SCANCODE_ESCAPE, SDLK_ESCAPE},
+};
+
+EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
+    for (const MenuKey& key : kMenuKeys) {
+        if (std::strcmp(e->code, key.code) != 0) continue;
+        SDL_Event event{};
+        event.type = type == EMSCRIPTEN_EVENT_KEYDOWN ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.state = type == EMSCRIPTEN_EVENT_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.key.repeat = e->repeat ? 1 : 0;
+        event.key.keysym.scancode = key.scancode;
+        event.key.keysym.sym = key.sym;
+        SDL_PushEvent(&event);
+        break;
+    }
+    return EM_FALSE;  // the browser keeps its meaning of every key (KeyboardFeed holds the arrows)
 }
 
 void Listen() {
@@ -140,6 +177,8 @@ void Listen() {
     emscripten_set_touchmove_callback(kCanvas, nullptr, EM_FALSE, OnTouch);
     emscripten_set_touchend_callback(kCanvas, nullptr, EM_FALSE, OnTouch);
     emscripten_set_touchcancel_callback(kCanvas, nullptr, EM_FALSE, OnTouch);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnKey);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnKey);
 }
 
 std::string GlString(GLenum name) {
@@ -156,7 +195,12 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
 }
 
 bool Window::Create(const WindowOptions& options, std::string& error) {
-    m_videoInit = false;
+    // The page's events go through SDL's queue: its event subsystem, without video.
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
+        error = fmt::format("window: no event queue ({})", SDL_GetError());
+        return false;
+    }
+    m_videoInit = true;
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = 2;
@@ -189,6 +233,7 @@ bool Window::Create(const WindowOptions& options, std::string& error) {
 Window::~Window() {
     if (g_page.context > 0) emscripten_webgl_destroy_context(g_page.context);
     g_page = Page{};
+    if (m_videoInit) SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 glm::ivec2 Window::Size() const {
@@ -226,12 +271,9 @@ void Window::PollEvents(const std::function<void(const SDL_Event&)>& sink) {
     if (g_page.resized) FitCanvas();
     m_minimised = g_page.hidden || g_page.contextLost;
     m_focused = !g_page.blurred;
-    std::vector<WebEvent> events;
-    events.swap(g_page.events);
-    for (const WebEvent& e : events) {
-        const SDL_Event event{e};
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0)
         if (sink) sink(event);
-    }
 }
 
 void Window::HandleWindowEvent(const SDL_Event&) {}
