@@ -1,5 +1,8 @@
 #include "platform/app/StillFrames.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/graphics/Camera.h"
@@ -25,6 +28,13 @@ bool SameItem(const UiItem& a, const UiItem& b) {
 }
 
 }  // namespace
+
+std::optional<std::chrono::steady_clock::duration> StillFrameWake(bool drew, bool suspended, float timeScale,
+                                                                  std::optional<double> gameSeconds) {
+    if (drew || suspended || !(timeScale > 0.0f) || !gameSeconds || !std::isfinite(*gameSeconds)) return std::nullopt;
+    const double seconds = std::max(0.0, *gameSeconds) / static_cast<double>(timeScale);
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+}
 
 bool SameUi(const UiList& a, const UiList& b) {
     if (a.Size() != b.Size()) return false;
