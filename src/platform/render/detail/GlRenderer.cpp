@@ -70,13 +70,14 @@ bool GlRenderer::Init(std::string& error) {
 bool GlRenderer::ScenePrograms() {
     if (!m_programsTried) {
         m_programsTried = true;
+        // The UI's too if not yet, so that the compiler is set up once and let go once.
+        UiProgram();
         std::string error;
         m_programsBuilt = BuildScenePrograms(error);
         if (!m_programsBuilt) {
             Log::Write(error + "; nothing but the UI is drawn");
         }
-        // The scene's programs are built now: the GLSL compiler's own tables (megabytes in Mesa)
-        // can go (a UI program built later lets them go again).
+        // Every program is built now: the GLSL compiler's own tables (megabytes in Mesa) can go.
         ReleaseShaderCompiler(m_api);
     }
     return m_programsBuilt;
@@ -93,10 +94,6 @@ bool GlRenderer::UiProgram() {
             m_uiCoverage = m_ui.Uniform("uCoverage");
         } else {
             Log::Write(error + "; the UI is not drawn");
-        }
-        // Built after the scene's, it set the compiler up again: let it go again.
-        if (m_programsTried) {
-            ReleaseShaderCompiler(m_api);
         }
     }
     return m_uiBuilt;
