@@ -1,6 +1,5 @@
 #include "platform/app/StillFrames.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -31,8 +30,12 @@ bool SameItem(const UiItem& a, const UiItem& b) {
 
 std::optional<std::chrono::steady_clock::duration> StillFrameWake(bool drew, bool suspended, float timeScale,
                                                                   std::optional<double> gameSeconds) {
-    if (drew || suspended || !(timeScale > 0.0f) || !gameSeconds || !std::isfinite(*gameSeconds)) return std::nullopt;
-    const double seconds = std::max(0.0, *gameSeconds) / static_cast<double>(timeScale);
+    // One due already (made this frame, so it runs in the next) keeps the beat: a call that
+    // delays itself by nothing, again and again, must not turn the loop into a spin.
+    if (drew || suspended || !(timeScale > 0.0f) || !gameSeconds || !std::isfinite(*gameSeconds) ||
+        !(*gameSeconds > 0.0))
+        return std::nullopt;
+    const double seconds = *gameSeconds / static_cast<double>(timeScale);
     return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
 }
 

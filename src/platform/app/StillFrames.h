@@ -49,7 +49,7 @@ private:
 // next delayed call falls due (`gameSeconds` away, at `timeScale`), so a timed load behind a
 // loading screen at rest starts on time rather than up to a frame period late; such a frame
 // costs next to nothing. None after a drawn frame (it keeps the display's beat), behind a
-// full-screen ad, with time stopped, or with no call waiting.
+// full-screen ad, with time stopped, with no call waiting, or with one due already.
 std::optional<std::chrono::steady_clock::duration> StillFrameWake(bool drew, bool suspended, float timeScale,
                                                                   std::optional<double> gameSeconds);
 

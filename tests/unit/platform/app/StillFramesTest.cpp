@@ -200,7 +200,7 @@ TEST(StillFrames, AFrameThatDrewNothingWakesWhenTheNextDelayedCallFallsDue) {
     const Case cases[] = {
         {"a loading screen at rest", false, false, 1.0f, 0.05, 0.05},
         {"in slow motion the game second lasts longer", false, false, 0.5f, 0.05, 0.1},
-        {"due already", false, false, 1.0f, -0.01, 0.0},
+        {"due already (made this frame): the beat, never a spin", false, false, 1.0f, 0.0, std::nullopt},
         {"a drawn frame keeps the display's beat", true, false, 1.0f, 0.05, std::nullopt},
         {"behind a full-screen ad", false, true, 1.0f, 0.05, std::nullopt},
         {"time stopped", false, false, 0.0f, 0.05, std::nullopt},
