@@ -3,7 +3,8 @@
 // chase camera, the rear-view mirror, the HUD and the touch controls, with the vehicle
 // driving in circles. Each frame is split into the time inside renderer calls and the buffer
 // swap (the GL driver's share) and the rest (our own CPU time), as medians and p90. The same
-// frames on the null renderer show the engine's cost with no driver at all. The window cases
+// frames on the null renderer show the engine's cost with no driver at all, back to back and
+// after a wait as long as a window frame's. The window cases
 // also give the last frame's draws and GL calls (draw_calls, gl_calls), for ProvingGround and,
 // in SceneFrameGl, for the timed level, the story level and the main menu.
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -155,7 +157,10 @@ void ProvingGroundFrameGl(benchmark::State& state, GraphicsApi api) {
     static_cast<void>(window.release());
 }
 
-void ProvingGroundFrameNull(benchmark::State& state) {
+// `waitMs`: a sleep between frames, outside the timing, as long as a window frame spends
+// waiting on the driver: the same work then meets a core that was idle (caches cold, the
+// clock possibly lowered), as a window frame's work does after its swap.
+void ProvingGroundFrameNull(benchmark::State& state, int waitMs) {
     auto renderer = CreateNullRenderer();
     ProvingGround pg(*renderer, kSize);
     if (!pg.Start()) {
@@ -165,12 +170,13 @@ void ProvingGroundFrameNull(benchmark::State& state) {
     for (int i = 0; i < 30; ++i) pg.world.Frame(kFrame);
     FrameTimes times;
     for (auto _ : state) {
+        if (waitMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
         const auto start = Clock::now();
         pg.world.Frame(kFrame);
         times.total.push_back(std::chrono::duration<double>(Clock::now() - start).count());
         times.inGl.push_back(pg.render.lastRendererSeconds());
     }
-    times.Report(state, "ProvingGround null renderer");
+    times.Report(state, waitMs > 0 ? "ProvingGround null renderer, after a wait" : "ProvingGround null renderer");
 }
 
 // The other scenes' GL traffic in the app's own window (GL 3.3): what a frame of each asks of
@@ -213,7 +219,12 @@ BENCHMARK_CAPTURE(ProvingGroundFrameGl, gl33, GraphicsApi::Gl33)
 BENCHMARK_CAPTURE(ProvingGroundFrameGl, gles30, GraphicsApi::Gles30)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(tb::bench::Iterations(600));
-BENCHMARK(ProvingGroundFrameNull)->Unit(benchmark::kMillisecond)->Iterations(tb::bench::Iterations(600));
+BENCHMARK_CAPTURE(ProvingGroundFrameNull, back_to_back, 0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(tb::bench::Iterations(600));
+BENCHMARK_CAPTURE(ProvingGroundFrameNull, after_20ms_wait, 20)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(tb::bench::Iterations(300));
 BENCHMARK_CAPTURE(SceneFrameGl, Gameplay, "Gameplay")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(tb::bench::Iterations(120));

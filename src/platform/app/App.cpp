@@ -394,6 +394,9 @@ int App::RunLoop() {
         // (minimised), when no frame draws and none may run unpaced.
         if (!render.frameRendered() && !render.paused() && m_world->structureVersion() != structure)
             live->pacer.StartAt(FramePacer::Clock::now());
+        else if (const auto wake = StillFrameWake(render.frameRendered(), Time::suspended(), Time::timeScale(),
+                                                  m_world->SecondsToNextInvoke()))
+            live->pacer.Wait(FramePacer::Clock::now() + *wake);
         else
             live->pacer.Wait();
         return true;

@@ -1,5 +1,7 @@
 #include "platform/app/StillFrames.h"
 
+#include <cmath>
+
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/graphics/Camera.h"
@@ -25,6 +27,17 @@ bool SameItem(const UiItem& a, const UiItem& b) {
 }
 
 }  // namespace
+
+std::optional<std::chrono::steady_clock::duration> StillFrameWake(bool drew, bool suspended, float timeScale,
+                                                                  std::optional<double> gameSeconds) {
+    // One due already (made this frame, so it runs in the next) keeps the beat: a call that
+    // delays itself by nothing, again and again, must not turn the loop into a spin.
+    if (drew || suspended || !(timeScale > 0.0f) || !gameSeconds || !std::isfinite(*gameSeconds) ||
+        !(*gameSeconds > 0.0))
+        return std::nullopt;
+    const double seconds = *gameSeconds / static_cast<double>(timeScale);
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+}
 
 bool SameUi(const UiList& a, const UiList& b) {
     if (a.Size() != b.Size()) return false;

@@ -6,6 +6,8 @@
 // particles fly (none live, or a paused world): the world still runs every frame, only the
 // drawing and the swap are left out. A change seen on a frame that was not drawn is drawn on
 // the next.
+#include <chrono>
+#include <optional>
 #include <vector>
 
 #include "platform/render/UiList.h"
@@ -42,6 +44,14 @@ private:
     bool m_changed = false;          // a frame since differs from it
     bool m_moving = true;            // particles fly in a world that runs
 };
+
+// How soon the frame after one that drew nothing must start at the latest: when the world's
+// next delayed call falls due (`gameSeconds` away, at `timeScale`), so a timed load behind a
+// loading screen at rest starts on time rather than up to a frame period late; such a frame
+// costs next to nothing. None after a drawn frame (it keeps the display's beat), behind a
+// full-screen ad, with time stopped, with no call waiting, or with one due already.
+std::optional<std::chrono::steady_clock::duration> StillFrameWake(bool drew, bool suspended, float timeScale,
+                                                                  std::optional<double> gameSeconds);
 
 // Same items in the same order, field by field.
 bool SameUi(const UiList& a, const UiList& b);

@@ -539,6 +539,14 @@ void World::CancelInvokes(Component& target) {
     std::erase_if(m_invokes, [&](const PendingInvoke& p) { return p.target.get() == &target || !p.target; });
 }
 
+std::optional<double> World::SecondsToNextInvoke() const {
+    std::optional<double> next;
+    for (const PendingInvoke& p : m_invokes)
+        if (p.target && (!next || p.due < *next)) next = p.due;
+    if (next) next = std::max(0.0, *next - Time::time());
+    return next;
+}
+
 void World::RunInvokes() {
     std::vector<PendingInvoke> due;
     for (auto it = m_invokes.begin(); it != m_invokes.end();) {

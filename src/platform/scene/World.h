@@ -41,6 +41,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -141,6 +142,9 @@ public:
     void StopCoroutines(Component& owner);
     void Invoke(Component& target, std::string_view operation, double delay);
     void CancelInvokes(Component& target);
+    // Game seconds until the first delayed call still to make falls due (0 when one is due
+    // already); none when there is none.
+    std::optional<double> SecondsToNextInvoke() const;
     void MakePersistent(GameObject& object);
     void Reparented();
 

@@ -1,5 +1,6 @@
 #include "platform/time/FramePacer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tb {
@@ -15,6 +16,13 @@ FramePacer::Clock::duration FramePacer::Delay(Clock::time_point now) {
         return Clock::duration::zero();
     }
     *m_start += m_period;
+    return *m_start - now;
+}
+
+FramePacer::Clock::duration FramePacer::Delay(Clock::time_point now, Clock::time_point by) {
+    const Clock::duration paced = Delay(now);
+    if (now + paced <= by) return paced;
+    m_start = std::max(now, by);
     return *m_start - now;
 }
 

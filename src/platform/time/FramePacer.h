@@ -21,8 +21,12 @@ public:
     // How long to wait from `now`, when this frame's work and swap are done, before the next
     // frame starts.
     Clock::duration Delay(Clock::time_point now);
+    // The same, but the next frame starts no later than `by` (a timed event falls due then,
+    // and a frame would only see it a period late); the ones after it are paced from it.
+    Clock::duration Delay(Clock::time_point now, Clock::time_point by);
     // Sleeps that long.
     void Wait();
+    void Wait(Clock::time_point by);
     // Instead of a wait: the next frame starts at `now`, at once, and the ones after it are
     // paced from it. For a frame that showed nothing new while the next one will (a scene
     // switched in at its end): waiting out the period would only delay that picture.

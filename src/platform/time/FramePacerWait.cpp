@@ -10,4 +10,10 @@ void FramePacer::Wait() {
     if (delay > Clock::duration::zero()) std::this_thread::sleep_until(now + delay);
 }
 
+void FramePacer::Wait(Clock::time_point by) {
+    const Clock::time_point now = Clock::now();
+    const Clock::duration delay = Delay(now, by);
+    if (delay > Clock::duration::zero()) std::this_thread::sleep_until(now + delay);
+}
+
 }  // namespace tb

@@ -18,7 +18,7 @@ void GlRenderer::PrepareText(const UiList& ui) {
 
 void GlRenderer::RenderOverlay(const UiList& ui) {
     ResolveScene();  // the UI goes over the finished 3D picture
-    if (ui.Size() == 0 || m_surface.x <= 0 || m_surface.y <= 0) {
+    if (ui.Size() == 0 || m_surface.x <= 0 || m_surface.y <= 0 || !UiProgram()) {
         return;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -25,18 +25,13 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::Init(std::string& error) {
-    namespace s = shaders;
     // On a context that came back after a loss, the renderer before us deleted names the loss
     // had already taken: the errors that left are not ours.
     while (glGetError() != GL_NO_ERROR) {
     }
-    // The UI's program at once: every frame draws it. The scene's wait for their first use.
-    if (!m_ui.Build(m_api, "ui", s::kUiVertex, s::kUiFragment, error)) {
-        return false;
-    }
-    m_uiScreen = m_ui.Uniform("uScreen");
-    m_uiTexture = m_ui.Uniform("uTexture");
-    m_uiCoverage = m_ui.Uniform("uCoverage");
+    // No program yet: each is built at its first use (UiProgram, ScenePrograms), inside the
+    // first frame rather than before it, so the game's start and the timers its first scene
+    // sets going (the boot scene's wait) begin that much sooner.
     glGenVertexArrays(1, &m_emptyVao);
     InitBatches();
     auto dynamicArray = [](GLuint& vao, GLuint& vbo, std::initializer_list<std::pair<int, int>> attrs, GLsizei stride) {
@@ -75,6 +70,8 @@ bool GlRenderer::Init(std::string& error) {
 bool GlRenderer::ScenePrograms() {
     if (!m_programsTried) {
         m_programsTried = true;
+        // The UI's too if not yet, so that the compiler is set up once and let go once.
+        UiProgram();
         std::string error;
         m_programsBuilt = BuildScenePrograms(error);
         if (!m_programsBuilt) {
@@ -84,6 +81,22 @@ bool GlRenderer::ScenePrograms() {
         ReleaseShaderCompiler(m_api);
     }
     return m_programsBuilt;
+}
+
+bool GlRenderer::UiProgram() {
+    if (!m_uiTried) {
+        m_uiTried = true;
+        std::string error;
+        m_uiBuilt = m_ui.Build(m_api, "ui", shaders::kUiVertex, shaders::kUiFragment, error);
+        if (m_uiBuilt) {
+            m_uiScreen = m_ui.Uniform("uScreen");
+            m_uiTexture = m_ui.Uniform("uTexture");
+            m_uiCoverage = m_ui.Uniform("uCoverage");
+        } else {
+            Log::Write(error + "; the UI is not drawn");
+        }
+    }
+    return m_uiBuilt;
 }
 
 bool GlRenderer::BuildScenePrograms(std::string& error) {

@@ -99,6 +99,7 @@ private:
     // The scene, depth, sky and particle programs, built on first use (a software driver takes
     // some 10 ms over them, which the start need not wait for): false, said once in the log,
     // when they cannot be built.
+    bool UiProgram();
     bool ScenePrograms();
     bool BuildScenePrograms(std::string& error);
     // GlViewPass.cpp
@@ -161,6 +162,8 @@ private:
     GLint m_uiCoverage = -1;
     GLuint m_emptyVao = 0;
     bool m_prewarmed = false;
+    bool m_uiTried = false;
+    bool m_uiBuilt = false;
     bool m_programsTried = false;
     bool m_programsBuilt = false;
 

@@ -1,6 +1,9 @@
 #include "platform/app/StillFrames.h"
 
+#include <chrono>
 #include <functional>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -182,6 +185,35 @@ TEST(StillFrames, TheLiveSceneCountsItsCamerasAndMeshes) {
     GameObject::Create("Dust").AddComponent<ParticleEmitter>();
     still.FinishedLive(ui, false);
     EXPECT_TRUE(still.ShouldDraw(false, false)) << "particles while the world runs";
+}
+
+TEST(StillFrames, AFrameThatDrewNothingWakesWhenTheNextDelayedCallFallsDue) {
+    using std::chrono::duration;
+    struct Case {
+        const char* what;
+        bool drew, suspended;
+        float scale;
+        std::optional<double> game;
+        std::optional<double> wakeSeconds;  // none: keep the beat
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {"a loading screen at rest", false, false, 1.0f, 0.05, 0.05},
+        {"in slow motion the game second lasts longer", false, false, 0.5f, 0.05, 0.1},
+        {"due already (made this frame): the beat, never a spin", false, false, 1.0f, 0.0, std::nullopt},
+        {"a drawn frame keeps the display's beat", true, false, 1.0f, 0.05, std::nullopt},
+        {"behind a full-screen ad", false, true, 1.0f, 0.05, std::nullopt},
+        {"time stopped", false, false, 0.0f, 0.05, std::nullopt},
+        {"no call waiting", false, false, 1.0f, std::nullopt, std::nullopt},
+        {"a wait that is not a number", false, false, 1.0f, nan, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto wake = StillFrameWake(c.drew, c.suspended, c.scale, c.game);
+        ASSERT_EQ(wake.has_value(), c.wakeSeconds.has_value()) << c.what;
+        if (wake) {
+            EXPECT_NEAR(duration<double>(*wake).count(), *c.wakeSeconds, 1e-9) << c.what;
+        }
+    }
 }
 
 }  // namespace

@@ -123,6 +123,25 @@ TEST_F(Sequences, DelayedCallsByNameRunInGameTimeAndInOrder) {
     EXPECT_EQ(seq->steps[1].rfind("ping@", 0), 0u);
 }
 
+TEST_F(Sequences, TheWaitUntilTheNextDelayedCallIsKnownAhead) {
+    EXPECT_FALSE(world.SecondsToNextInvoke().has_value());
+    seq->Invoke("Ping", 0.5);
+    seq->Invoke("Run", 0.2);
+    world.Frame(0.05);
+    const std::optional<double> first = world.SecondsToNextInvoke();
+    ASSERT_TRUE(first.has_value());
+    EXPECT_NEAR(*first, 0.15, 1e-9);
+    // A frame that lasts the wait (a sleep never ends early) makes the call.
+    world.Frame(*first + 1e-9);
+    EXPECT_EQ(seq->steps, std::vector<std::string>{"begin"});
+    ASSERT_TRUE(world.SecondsToNextInvoke().has_value());
+    EXPECT_NEAR(*world.SecondsToNextInvoke(), 0.3, 1e-6);
+    // Calls to a component that is gone wait for nothing.
+    GameObject::Destroy(seq->gameObject());
+    world.Frame(0.01);
+    EXPECT_FALSE(world.SecondsToNextInvoke().has_value());
+}
+
 TEST_F(Sequences, DelayedCallOfAnUnknownOperationLogsAndGoesOn) {
     seq->Invoke("NoSuchThing", 0.1);
     seq->Invoke("Ping", 0.1);

@@ -59,6 +59,20 @@ TEST(FramePacer, AFrameStartedAtOnceSetsTheBeatForTheNext) {
     EXPECT_NEAR(Ms(pacer.Delay(t0 + 16ms)), 9.0, 1e-3) << "and frame 4 a period after that, at 25 ms";
 }
 
+TEST(FramePacer, AFrameStartsEarlyWhenSomethingFallsDueBeforeItsBeat) {
+    FramePacer pacer(100.0);
+    const Clock::time_point t0{};
+    EXPECT_EQ(pacer.Delay(t0), Clock::duration::zero());  // frame 1 starts at 0
+    // Frame 1 ends at 1 ms; something falls due at 4 ms, before the beat at 10 ms.
+    EXPECT_NEAR(Ms(pacer.Delay(t0 + 1ms, t0 + 4ms)), 3.0, 1e-3);
+    // The beat counts on from that early start: the next frame a period after it, at 14 ms.
+    EXPECT_NEAR(Ms(pacer.Delay(t0 + 6ms, t0 + 50ms)), 8.0, 1e-3);
+    // Due after the beat, or already past: the beat, or at once.
+    EXPECT_NEAR(Ms(pacer.Delay(t0 + 15ms, t0 + 30ms)), 9.0, 1e-3) << "the beat at 24 ms comes first";
+    EXPECT_EQ(pacer.Delay(t0 + 25ms, t0 + 20ms), Clock::duration::zero()) << "due already: at once";
+    EXPECT_NEAR(Ms(pacer.Delay(t0 + 27ms)), 8.0, 1e-3) << "and paced from there, at 35 ms";
+}
+
 TEST(FramePacer, ARateThatIsNotAboveZeroPacesAtTheDefault) {
     struct Case {
         double hz;
