@@ -31,10 +31,28 @@ struct BuiltScene::Pending {
 // A scene's parsed files and what it has built so far, shared with the deferred children
 // that still have to be built from them.
 struct SceneSource {
-    std::vector<std::unique_ptr<Json>> documents;
+    std::vector<std::unique_ptr<Json>> documents;  // files and template copies
     PositionTable positions;
+    // Deferred lists, copied out of their files, and the files that define templates: all that
+    // deferred children need once the scene is linked.
+    std::vector<std::unique_ptr<Json>> deferredLists;
+    std::vector<const Json*> templateFiles;
     // Counted over the whole scene, deferred children too, for the limits.
     std::size_t objects = 0, includes = 0, copiedValues = 0, copiedChars = 0;
+
+    // Lets go of what no deferred list needs, as a scene without them lets go of everything.
+    void KeepForDeferred() {
+        std::vector<std::unique_ptr<Json>> files;
+        for (auto& doc : documents)
+            if (std::find(templateFiles.begin(), templateFiles.end(), doc.get()) != templateFiles.end())
+                files.push_back(std::move(doc));
+        PositionTable kept;
+        for (const auto& doc : files) kept.CopyFrom(positions, *doc);
+        for (const auto& list : deferredLists) kept.CopyFrom(positions, *list);
+        documents = std::move(files);
+        positions = std::move(kept);
+        templateFiles.clear();
+    }
 };
 
 BuiltScene::BuiltScene() : source(std::make_shared<SceneSource>()) {}
@@ -187,7 +205,6 @@ struct DeferredList final : DeferredChildren {
     std::vector<std::string> building;
     int nesting = 0;
     std::string label;
-    const Json* where = nullptr;
     fs::path root;
 
     std::string Build(GameObject& owner, World& world) override;
@@ -207,7 +224,7 @@ public:
           m_files(from.files),
           m_openFiles(from.openFiles),
           m_root(from.root),
-          m_context(from.where) {}
+          m_context(from.list) {}
 
     void BuildDeferred(const DeferredList& from, GameObject& owner) { BuildList(*from.list, &owner, from.label); }
 
@@ -277,6 +294,7 @@ private:
                 if (m_templates.count(name)) Fail(spec, fmt::format("template \"{}\" is defined twice", name));
                 m_templates[name] = &spec;
             }
+            m_src.templateFiles.push_back(&doc);
         }
         m_files.push_back(file);
         m_openFiles.push_back(resolved);
@@ -555,9 +573,13 @@ private:
         if (!list.is_array()) Fail(list, "expected an array of objects");
         for (const Json& spec : list)
             if (!spec.is_object()) Fail(spec, "expected an object");
+        // A copy of its own, so the scene's files can go once it is linked.
+        auto copy = std::make_unique<Json>(list);
+        m_src.positions.Mirror(list, *copy);
         auto kept = std::make_unique<DeferredList>();
         kept->source = m_out.source;
-        kept->list = &list;
+        kept->list = copy.get();
+        m_src.deferredLists.push_back(std::move(copy));
         kept->options.root = m_options.root;
         kept->templates = m_templates;
         kept->files = m_files;
@@ -565,7 +587,6 @@ private:
         kept->building = m_building;
         kept->nesting = m_nesting;
         kept->label = context;
-        kept->where = m_context;
         kept->root = m_root;
         obj.DeferChildren(std::move(kept));
     }
@@ -849,6 +870,7 @@ bool BuiltScene::Link(World& world) {
     error = LinkPending(pending, Linker(*scene, world));
     if (!error.empty()) return false;
     pending.clear();
+    if (!source->deferredLists.empty()) source->KeepForDeferred();
     source.reset();
     return true;
 }
