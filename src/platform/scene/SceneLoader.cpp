@@ -224,7 +224,8 @@ public:
           m_files(from.files),
           m_openFiles(from.openFiles),
           m_root(from.root),
-          m_context(from.list) {}
+          m_context(from.list),
+          m_resumed(true) {}
 
     void BuildDeferred(const DeferredList& from, GameObject& owner) { BuildList(*from.list, &owner, from.label); }
 
@@ -559,8 +560,10 @@ private:
         }
         if (auto ch = spec.find("children"); ch != spec.end()) {
             ++m_nesting;
-            // One that is active at load would build them at once anyway.
-            if (deferred && !m_options.buildDeferred && !obj.activeInHierarchy())
+            // One that is active at load would build them at once anyway. Inside deferred
+            // children they are built with the rest: the scene order kept for a deferred list
+            // has no room for another inside it.
+            if (deferred && !m_options.buildDeferred && !m_resumed && !obj.activeInHierarchy())
                 Defer(*ch, obj, context);
             else
                 BuildList(*ch, &obj, context);
@@ -688,6 +691,7 @@ private:
     std::vector<fs::path> m_openFiles;  // the same, resolved, for the include-cycle check
     fs::path m_root;                    // the scenes folder, resolved
     const Json* m_context = nullptr;    // the innermost object being built that has a position
+    bool m_resumed = false;             // building deferred children
     std::size_t m_total = 1, m_built = 0;
 };
 

@@ -16,7 +16,8 @@
 // played costs nothing. Their shape (an array of objects) is checked at load; anything else
 // wrong inside them (a template, type, field or reference) is logged with file and line when
 // they are built, and then none of them is built. A reference from outside may not point
-// into them (they are not there when the scene links).
+// into them (they are not there when the scene links). Deferred children inside deferred
+// children are built with them.
 //
 // References are paths: "/Root/Child" (this scene, then the persistent one), "./Child" or
 // "../Sibling" (from the object holding the component), "path:Type" for a component. A

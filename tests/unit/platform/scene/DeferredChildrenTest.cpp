@@ -29,11 +29,11 @@ constexpr const char* kLevelScene = R"({
     {"name": "Level", "active": false, "position": [10, 0, 0], "children": [
       {"name": "Props", "deferChildren": true, "components": [{"type": "Recorder", "label": "Props"}], "children": [
         {"template": "Tree", "args": {"name": "Pine", "pos": [1, 0, 2]}},
+        {"name": "Inner", "active": false, "deferChildren": true, "children": [
+          {"name": "Log", "components": [{"type": "Recorder", "label": "Log", "other": "/Ground"}]}]},
         {"name": "Rock", "position": [4, 0, 0], "components": [{"type": "Recorder", "label": "Rock",
           "onFire": [{"target": "/Ground", "call": "Recorder.Hit"}]}]},
-        {"include": "more.json"},
-        {"name": "Inner", "deferChildren": true, "children": [
-          {"name": "Log", "components": [{"type": "Recorder", "label": "Log", "other": "/Ground"}]}]}
+        {"include": "more.json"}
       ]},
       {"name": "After", "components": [{"type": "Recorder", "label": "After"}]}
     ]}
@@ -106,13 +106,17 @@ TEST_F(Deferred, ChildrenAreBuiltOnTheFirstActivationOnlyAndOnce) {
     world.Find("/Level")->SetActive(true);
     ASSERT_EQ(props->children().size(), 4u);
     EXPECT_FALSE(props->hasDeferredChildren());
-    // Woken with the level, parents first, in file order; the inner list waits for its object,
-    // which is active, so it is built in the same activation.
+    // Woken with the level, parents first, in file order; the inner list, under an object that
+    // is off, is built with them and wakes with its object.
     const std::vector<std::string> woken = {
-        "Props.Awake", "Props.OnEnable", "Pine.Awake",  "Pine.OnEnable", "Pine.Crown.Awake", "Pine.Crown.OnEnable",
-        "Rock.Awake",  "Rock.OnEnable",  "Oak.Awake",   "Oak.OnEnable",  "Oak.Crown.Awake",  "Oak.Crown.OnEnable",
-        "Log.Awake",   "Log.OnEnable",   "After.Awake", "After.OnEnable"};
+        "Props.Awake",         "Props.OnEnable",     "Pine.Awake",    "Pine.OnEnable", "Pine.Crown.Awake",
+        "Pine.Crown.OnEnable", "Rock.Awake",         "Rock.OnEnable", "Oak.Awake",     "Oak.OnEnable",
+        "Oak.Crown.Awake",     "Oak.Crown.OnEnable", "After.Awake",   "After.OnEnable"};
     EXPECT_EQ(Calls(), woken);
+    EXPECT_FALSE(world.Find("/Level/Props/Inner")->hasDeferredChildren());
+    Calls().clear();
+    world.Find("/Level/Props/Inner")->SetActive(true);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"Log.Awake", "Log.OnEnable"}));
     auto* pine = world.Find("/Level/Props/Pine")->GetComponent<Recorder>();
     EXPECT_EQ(pine->other.get(), world.Find("/Level/Props/Rock"));
     EXPECT_EQ(world.Find("/Level/Props/Inner/Log")->GetComponent<Recorder>()->other.get(), world.Find("/Ground"));
@@ -131,6 +135,7 @@ TEST_F(Deferred, TheTreeAndCallOrderAreThoseOfABuildAtLoad) {
         World& world = Load(kLevelScene, buildDeferred);
         world.Frame(1.0 / 60);
         world.Find("/Level")->SetActive(true);
+        world.Find("/Level/Props/Inner")->SetActive(true);
         world.Frame(1.0 / 60);  // Starts by scene order, then Updates by it
         tree = Dump(world);
         return Calls();
