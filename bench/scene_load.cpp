@@ -7,8 +7,14 @@
 // caches (edge data, and textures in a window) in one folder under the temporary directory, so
 // the first run of the program after emptying it pays for making them and later runs read them.
 // Reported per scene: the first load and the median, in milliseconds.
+//
+// `LevelSwitch/` times what switching a level on in play costs (the level select starting
+// timed level 9, a story level change): the scene loaded and run a few frames, then the frame
+// in which the level's object is switched on (its props built and every object woken), beside
+// the frame before it.
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,6 +68,61 @@ void SceneLoad(benchmark::State& state, const std::string& name, bool window) {
                 window ? "window" : "headless", first, median);
 }
 
+struct SwitchTimes {
+    double before = 0, switching = 0;
+};
+
+SwitchTimes SwitchOnce(const std::string& scene, const std::string& level, bool window, std::string& error) {
+    const std::filesystem::path dataDir = std::filesystem::temp_directory_path() / "trailbreak-scene-load";
+    SetEdgeInfoCacheDir(dataDir / "cache");
+    bench::HeadlessGame game(window, dataDir);
+    if (!game.opened || !game.scenes->LoadScene(scene)) {
+        error = "the game did not open " + scene;
+        return {};
+    }
+    for (int i = 0; i < 10; ++i) game.world.Frame(Time::kFixedDeltaTime);
+    GameObject* target = game.world.Find(level);
+    if (!target || target->activeInHierarchy()) {
+        error = level + " is not an inactive object of " + scene;
+        return {};
+    }
+    auto timeFrame = [&](const std::function<void()>& before) {
+        const auto start = std::chrono::steady_clock::now();
+        before();
+        game.world.Frame(Time::kFixedDeltaTime);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    SwitchTimes t;
+    t.before = timeFrame([] {});
+    t.switching = timeFrame([&] { target->SetActive(true); });
+    return t;
+}
+
+void LevelSwitch(benchmark::State& state, const std::string& scene, const std::string& level, bool window) {
+    const char* display = std::getenv("DISPLAY");
+    if (window && (!display || !*display)) {
+        state.SkipWithError("no X display: run on a virtual X server");
+        return;
+    }
+    std::vector<double> before, switching;
+    for (auto _ : state) {
+        std::string error;
+        const SwitchTimes t = SwitchOnce(scene, level, window, error);
+        if (!error.empty()) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        state.SetIterationTime(t.switching);
+        before.push_back(t.before);
+        switching.push_back(t.switching);
+    }
+    const double frame = bench::Percentile(before, 0.5) * 1e3, median = bench::Percentile(switching, 0.5) * 1e3;
+    state.counters["frame_ms"] = frame;
+    state.counters["switch_frame_ms"] = median;
+    std::printf("%s %s %s on: frame %.2f ms, frame switching it on %.2f ms (median)\n", scene.c_str(),
+                window ? "window" : "headless", level.c_str(), frame, median);
+}
+
 // The registry's scenes, by their own names, in its order.
 std::vector<std::string> RegisteredScenes() {
     Log::SetEcho(false);
@@ -86,6 +147,20 @@ int main(int argc, char** argv) {
                 ->Unit(benchmark::kMillisecond);
         }
     }
+    struct Switch {
+        const char* scene;
+        const char* level;
+    };
+    for (const bool window : {false, true})
+        for (const Switch& sw : {Switch{"Gameplay", "/Levels/Level9"}, Switch{"NewMode", "/Levels/Level5"}}) {
+            const std::string label = std::string(window ? "LevelSwitchWindow/" : "LevelSwitch/") + sw.scene;
+            benchmark::RegisterBenchmark(
+                label.c_str(),
+                [sw, window](benchmark::State& state) { tb::LevelSwitch(state, sw.scene, sw.level, window); })
+                ->Iterations(tb::bench::Iterations(5))
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+        }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

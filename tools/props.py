@@ -176,9 +176,10 @@ def scatter(level, lines, clear, avoid, bounds, seed, margin):
 
 def write(path, level, ground, props, seed):
     lines = [f"{{", f"  // Scenery along level {level}'s trail, written by tools/props.py (seed {seed}); the",
-             "  // trail's own lines, checkpoints, pickups and spawn points are kept clear.",
+             "  // trail's own lines, checkpoints, pickups and spawn points are kept clear. Built when",
+             "  // the level is first switched on.",
              '  "objects": [',
-             f'    {{"name": "Props", "components": [{{"type": "GroundPlacement", "ground": "{ground}"}}], "children": [']
+             f'    {{"name": "Props", "deferChildren": true, "components": [{{"type": "GroundPlacement", "ground": "{ground}"}}], "children": [']
     rows = []
     for p in props:
         kind = p.pop("template")

@@ -155,4 +155,9 @@ GameObject& GameObject::AddChildUnattached(std::unique_ptr<GameObject> child) {
     return *m_children.back();
 }
 
+void GameObject::DropUnattachedChildren(std::size_t keep) {
+    if (m_children.size() > keep)
+        m_children.erase(m_children.begin() + static_cast<std::ptrdiff_t>(keep), m_children.end());
+}
+
 }  // namespace tb

@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: name, tag, layer, active flag, a transform in a parent/child hierarchy, and
 // components. Active in hierarchy = active self and every parent active.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +14,17 @@
 namespace tb {
 
 class Scene;
+class World;
+
+// Children kept as scene data until their parent is first active in hierarchy (the loader's
+// "deferChildren"): a level that is never played never builds its scenery. Build adds them
+// under `owner` unattached, their references linked in `world`, or adds nothing and returns
+// what was wrong.
+class DeferredChildren {
+public:
+    virtual ~DeferredChildren() = default;
+    virtual std::string Build(GameObject& owner, World& world) = 0;
+};
 
 class GameObject final : public Object {
 public:
@@ -73,6 +85,10 @@ public:
     // Scene building (loader, off the main thread): no lifecycle calls happen until the tree is
     // attached to a live scene.
     GameObject& AddChildUnattached(std::unique_ptr<GameObject> child);
+    // Children past the first `keep`, built but never attached, go again (a build that failed).
+    void DropUnattachedChildren(std::size_t keep);
+    void DeferChildren(std::unique_ptr<DeferredChildren> children) { m_deferred = std::move(children); }
+    bool hasDeferredChildren() const { return m_deferred != nullptr; }
 
 private:
     friend class World;
@@ -87,6 +103,8 @@ private:
     Scene* m_scene = nullptr;
     std::vector<std::unique_ptr<GameObject>> m_children;
     std::vector<std::unique_ptr<Component>> m_components;
+    std::unique_ptr<DeferredChildren> m_deferred;
+    unsigned long long m_deferredOrder = 0;  // the scene order its deferred children will take from
 };
 
 template <class T>

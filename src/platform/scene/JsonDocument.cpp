@@ -98,6 +98,16 @@ void PositionTable::Mirror(const Json& from, const Json& to) {
     }
 }
 
+void PositionTable::CopyFrom(const PositionTable& from, const Json& root) {
+    if (from.m_slots.empty()) return;
+    if (const Slot& held = from.m_slots[from.SlotOf(&root)]; held.node)
+        Put(&root, FileIndex(from.m_files[held.file]), held.line, held.column);
+    if (root.is_object())
+        for (const auto& [key, value] : root.items()) CopyFrom(from, value);
+    else if (root.is_array())
+        for (const Json& value : root) CopyFrom(from, value);
+}
+
 namespace {
 
 // Counts the characters the parser has consumed, which locates each SAX event.

@@ -31,6 +31,8 @@ public:
     std::optional<SourcePos> Find(const Json* node) const;
     // Copies positions from `from` to the same places in `to` (a copy of it, maybe changed).
     void Mirror(const Json& from, const Json& to);
+    // Copies the positions `from` holds for `root` and every value inside it.
+    void CopyFrom(const PositionTable& from, const Json& root);
     // Room for `more` entries besides those held, growing at least twofold: a scene adds file
     // after file, and making room for each one exactly rehashes the whole table every time.
     void Reserve(std::size_t more);

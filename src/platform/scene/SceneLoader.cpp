@@ -28,7 +28,34 @@ struct BuiltScene::Pending {
     std::string where;  // "file:line:col: object /A, component T, field F"
 };
 
-BuiltScene::BuiltScene() = default;
+// A scene's parsed files and what it has built so far, shared with the deferred children
+// that still have to be built from them.
+struct SceneSource {
+    std::vector<std::unique_ptr<Json>> documents;  // files and template copies
+    PositionTable positions;
+    // Deferred lists, copied out of their files, and the files that define templates: all that
+    // deferred children need once the scene is linked.
+    std::vector<std::unique_ptr<Json>> deferredLists;
+    std::vector<const Json*> templateFiles;
+    // Counted over the whole scene, deferred children too, for the limits.
+    std::size_t objects = 0, includes = 0, copiedValues = 0, copiedChars = 0;
+
+    // Lets go of what no deferred list needs, as a scene without them lets go of everything.
+    void KeepForDeferred() {
+        std::vector<std::unique_ptr<Json>> files;
+        for (auto& doc : documents)
+            if (std::find(templateFiles.begin(), templateFiles.end(), doc.get()) != templateFiles.end())
+                files.push_back(std::move(doc));
+        PositionTable kept;
+        for (const auto& doc : files) kept.CopyFrom(positions, *doc);
+        for (const auto& list : deferredLists) kept.CopyFrom(positions, *list);
+        documents = std::move(files);
+        positions = std::move(kept);
+        templateFiles.clear();
+    }
+};
+
+BuiltScene::BuiltScene() : source(std::make_shared<SceneSource>()) {}
 BuiltScene::~BuiltScene() = default;
 BuiltScene::BuiltScene(BuiltScene&&) noexcept = default;
 BuiltScene& BuiltScene::operator=(BuiltScene&&) noexcept = default;
@@ -166,9 +193,41 @@ Value PlainValue(const Json& j, FieldKind kind) {
     }
 }
 
+class Loader;
+
+// Children of one object, kept as parsed data with what the loader knew where it met them.
+struct DeferredList final : DeferredChildren {
+    std::shared_ptr<SceneSource> source;
+    const Json* list = nullptr;
+    SceneBuildOptions options;
+    std::map<std::string, const Json*> templates;  // those defined before the list, as a build at load sees
+    std::vector<fs::path> files, openFiles;
+    std::vector<std::string> building;
+    int nesting = 0;
+    std::string label;
+    fs::path root;
+
+    std::string Build(GameObject& owner, World& world) override;
+};
+
 class Loader {
 public:
-    Loader(BuiltScene& out, const SceneBuildOptions& options) : m_out(out), m_options(options) {}
+    Loader(BuiltScene& out, const SceneBuildOptions& options) : m_out(out), m_src(*out.source), m_options(options) {}
+    // Carries on where the load met `from`.
+    Loader(BuiltScene& out, const DeferredList& from)
+        : m_out(out),
+          m_src(*out.source),
+          m_options(from.options),
+          m_templates(from.templates),
+          m_building(from.building),
+          m_nesting(from.nesting),
+          m_files(from.files),
+          m_openFiles(from.openFiles),
+          m_root(from.root),
+          m_context(from.list),
+          m_resumed(true) {}
+
+    void BuildDeferred(const DeferredList& from, GameObject& owner) { BuildList(*from.list, &owner, from.label); }
 
     void LoadTopLevel(const std::string& text, const std::string& label, const fs::path& file) {
         const Json& doc = Parse(text, label);
@@ -191,26 +250,33 @@ private:
 
     const Json& Parse(const std::string& text, const std::string& label) {
         std::string error;
-        std::unique_ptr<Json> doc = ParseJsonWithPositions(text, label, m_out.positions, error);
+        std::unique_ptr<Json> doc = ParseJsonWithPositions(text, label, m_src.positions, error);
         if (!doc) throw LoadError(error);
-        m_out.documents.push_back(std::move(doc));
-        return *m_out.documents.back();
+        m_src.documents.push_back(std::move(doc));
+        return *m_src.documents.back();
     }
 
     std::size_t CountObjects(const Json& j) const {
         std::size_t n = 0;
         if (j.is_object()) {
             if (j.contains("name") || j.contains("template")) ++n;
-            for (const auto& [k, v] : j.items()) n += CountObjects(v);
+            const auto flag = j.find("deferChildren");
+            const bool deferred =
+                !m_options.buildDeferred && flag != j.end() && flag->is_boolean() && flag->get<bool>();
+            for (const auto& [k, v] : j.items())
+                if (!deferred || k != "children") n += CountObjects(v);
         } else if (j.is_array()) {
             for (const Json& e : j) n += CountObjects(e);
         }
         return n;
     }
 
+    // A value without a position of its own (a template's copy) is named by the object around it.
     std::string Where(const Json& node) const {
-        if (auto p = m_out.positions.Find(&node)) return p->ToString();
-        return m_context;
+        if (auto p = m_src.positions.Find(&node)) return p->ToString();
+        if (m_context)
+            if (auto p = m_src.positions.Find(m_context)) return p->ToString();
+        return {};
     }
 
     [[noreturn]] void Fail(const Json& node, const std::string& what) const {
@@ -229,6 +295,7 @@ private:
                 if (m_templates.count(name)) Fail(spec, fmt::format("template \"{}\" is defined twice", name));
                 m_templates[name] = &spec;
             }
+            m_src.templateFiles.push_back(&doc);
         }
         m_files.push_back(file);
         m_openFiles.push_back(resolved);
@@ -267,7 +334,7 @@ private:
     void Include(const Json& node, GameObject* parent) {
         if (!node.is_string()) Fail(node, "\"include\" names a file");
         // Files that hold no objects but include the next twice add no objects to count.
-        if (++m_includeCount > kMaxSceneIncludes)
+        if (++m_src.includes > kMaxSceneIncludes)
             Fail(node,
                  fmt::format("the scene includes more than {} files (includes that multiply?)", kMaxSceneIncludes));
         const std::string rel = node.get<std::string>();
@@ -351,10 +418,10 @@ private:
             }
             placed.emplace_back(&value, slot);
         }
-        m_out.positions.Mirror(body, *expanded);
-        for (const auto& [from, to] : placed) m_out.positions.Mirror(*from, *to);
-        m_out.documents.push_back(std::move(expanded));
-        return *m_out.documents.back();
+        m_src.positions.Mirror(body, *expanded);
+        for (const auto& [from, to] : placed) m_src.positions.Mirror(*from, *to);
+        m_src.documents.push_back(std::move(expanded));
+        return *m_src.documents.back();
     }
 
     // A template that is an instance of another passes on the arguments it does not set
@@ -431,14 +498,14 @@ private:
     // Template copies are metered as they are made: the limits must stop a copy that would
     // not fit in memory before it is complete.
     void ChargeValues(std::size_t n, const Json& site) {
-        m_copiedValues += n;
-        if (m_copiedValues > kMaxTemplateValues)
+        m_src.copiedValues += n;
+        if (m_src.copiedValues > kMaxTemplateValues)
             Fail(site,
                  fmt::format("the templates copy more than {} values (templates that multiply?)", kMaxTemplateValues));
     }
     void ChargeChars(std::size_t n, const Json& site) {
-        m_copiedChars += n;
-        if (m_copiedChars > kMaxTemplateChars)
+        m_src.copiedChars += n;
+        if (m_src.copiedChars > kMaxTemplateChars)
             Fail(site, fmt::format("the templates' strings grow past {} characters (arguments that multiply?)",
                                    kMaxTemplateChars));
     }
@@ -466,17 +533,21 @@ private:
     }
 
     void BuildObject(const Json& spec, GameObject* parent, const std::string& context) {
-        if (++m_objectCount > kMaxSceneObjects)
+        if (++m_src.objects > kMaxSceneObjects)
             Fail(spec, fmt::format("the scene grows past {} objects (templates or includes that multiply?)",
                                    kMaxSceneObjects));
         CheckNesting(spec);
         auto made = std::make_unique<GameObject>();
         GameObject& obj = parent ? parent->AddChildUnattached(std::move(made)) : m_out.scene->AddRoot(std::move(made));
-        const std::string saved = m_context;
-        m_context = Where(spec);
+        const Json* saved = m_context;
+        if (m_src.positions.Find(&spec)) m_context = &spec;
+        bool deferred = false;
         for (const auto& [key, value] : spec.items()) {
             try {
-                ApplyObjectKey(obj, key, value);
+                if (key == "deferChildren")
+                    deferred = PlainValue(value, FieldKind::Bool).As<bool>();
+                else
+                    ApplyObjectKey(obj, key, value);
             } catch (const FieldTypeError& e) {
                 Fail(value, fmt::format("object {}, {}: {}", obj.Path(), key, e.what()));
             }
@@ -489,10 +560,38 @@ private:
         }
         if (auto ch = spec.find("children"); ch != spec.end()) {
             ++m_nesting;
-            BuildList(*ch, &obj, context);
+            // One that is active at load would build them at once anyway. Inside deferred
+            // children they are built with the rest: the scene order kept for a deferred list
+            // has no room for another inside it.
+            if (deferred && !m_options.buildDeferred && !m_resumed && !obj.activeInHierarchy())
+                Defer(*ch, obj, context);
+            else
+                BuildList(*ch, &obj, context);
             --m_nesting;
         }
         m_context = saved;
+    }
+
+    void Defer(const Json& list, GameObject& obj, const std::string& context) {
+        if (!list.is_array()) Fail(list, "expected an array of objects");
+        for (const Json& spec : list)
+            if (!spec.is_object()) Fail(spec, "expected an object");
+        // A copy of its own, so the scene's files can go once it is linked.
+        auto copy = std::make_unique<Json>(list);
+        m_src.positions.Mirror(list, *copy);
+        auto kept = std::make_unique<DeferredList>();
+        kept->source = m_out.source;
+        kept->list = copy.get();
+        m_src.deferredLists.push_back(std::move(copy));
+        kept->options.root = m_options.root;
+        kept->templates = m_templates;
+        kept->files = m_files;
+        kept->openFiles = m_openFiles;
+        kept->building = m_building;
+        kept->nesting = m_nesting;
+        kept->label = context;
+        kept->root = m_root;
+        obj.DeferChildren(std::move(kept));
     }
 
     // A file's own nesting is bounded, but templates and includes inside children stack up
@@ -537,9 +636,12 @@ private:
         Component& c = obj.AddComponent(*type);
         for (const auto& [key, value] : spec.items()) {
             if (key == "type") continue;
-            const std::string where = fmt::format("object {}, component {}, field {}", obj.Path(), typeName, key);
+            // Made only when needed: a scene's fields are many, and its paths long.
+            auto where = [&, &key = key] {
+                return fmt::format("object {}, component {}, field {}", obj.Path(), typeName, key);
+            };
             if (key == "enabled") {
-                if (!value.is_boolean()) Fail(value, where + ": expected true or false, got " + JsonKind(value));
+                if (!value.is_boolean()) Fail(value, where() + ": expected true or false, got " + JsonKind(value));
                 c.SetEnabled(value.get<bool>());
                 continue;
             }
@@ -547,17 +649,18 @@ private:
             if (!field)
                 Fail(value, fmt::format("object {}, component {}: unknown field \"{}\"", obj.Path(), typeName, key));
             if (field->isStatic || (!field->set && !field->event))
-                Fail(value, where + ": this field cannot be set from a scene");
+                Fail(value, where() + ": this field cannot be set from a scene");
             if (field->type.HoldsReferences()) {
-                CheckReferenceShape(value, field->type, where);
+                const std::string named = where();
+                CheckReferenceShape(value, field->type, named);
                 m_out.pending.push_back(std::make_unique<BuiltScene::Pending>(
-                    BuiltScene::Pending{Ref<Component>(&c), field, &value, Where(value) + ": " + where}));
+                    BuiltScene::Pending{Ref<Component>(&c), field, &value, Where(value) + ": " + named}));
                 continue;
             }
             try {
                 field->set(&c, PlainValue(value, field->type));
             } catch (const FieldTypeError& e) {
-                Fail(value, where + ": " + e.what());
+                Fail(value, where() + ": " + e.what());
             }
         }
     }
@@ -577,19 +680,18 @@ private:
     }
 
     BuiltScene& m_out;
+    SceneSource& m_src;
     const SceneBuildOptions& m_options;
     std::map<std::string, const Json*> m_templates;
     std::map<fs::path, const Json*> m_parsed;
     std::map<std::pair<fs::path, std::string>, ResolvedInclude> m_includes;
     std::vector<std::string> m_building;  // the templates whose objects are being built, outermost first
-    std::size_t m_objectCount = 0;
-    std::size_t m_includeCount = 0;
-    int m_nesting = 0;                                  // levels of children and includes around the entry being built
-    std::size_t m_copiedValues = 0, m_copiedChars = 0;  // by template instances, for the limits
+    int m_nesting = 0;                    // levels of children and includes around the entry being built
     std::vector<fs::path> m_files;
     std::vector<fs::path> m_openFiles;  // the same, resolved, for the include-cycle check
     fs::path m_root;                    // the scenes folder, resolved
-    std::string m_context;
+    const Json* m_context = nullptr;    // the innermost object being built that has a position
+    bool m_resumed = false;             // building deferred children
     std::size_t m_total = 1, m_built = 0;
 };
 
@@ -724,11 +826,8 @@ private:
     World& m_world;
 };
 
-}  // namespace
-
-bool BuiltScene::Link(World& world) {
-    if (!ok()) return false;
-    Linker linker(*scene, world);
+// The first failure, or empty when every reference resolved.
+std::string LinkPending(const std::vector<std::unique_ptr<BuiltScene::Pending>>& pending, const Linker& linker) {
     for (const auto& p : pending) {
         Component* c = p->component.get();
         if (!c) continue;
@@ -746,12 +845,37 @@ bool BuiltScene::Link(World& world) {
                 p->field->set(c, linker.Reference(*p->node, type, type.kind, c->gameObject()));
             }
         } catch (const std::exception& e) {
-            error = p->where + ": " + e.what();
-            return false;
+            return p->where + ": " + e.what();
         }
     }
+    return {};
+}
+
+std::string DeferredList::Build(GameObject& owner, World& world) {
+    const std::size_t before = owner.children().size();
+    BuiltScene out;
+    out.source = source;
+    std::string error;
+    try {
+        Loader(out, *this).BuildDeferred(*this, owner);
+        error = LinkPending(out.pending, Linker(*owner.scene(), world));
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    out.pending.clear();
+    if (!error.empty()) owner.DropUnattachedChildren(before);
+    return error;
+}
+
+}  // namespace
+
+bool BuiltScene::Link(World& world) {
+    if (!ok()) return false;
+    error = LinkPending(pending, Linker(*scene, world));
+    if (!error.empty()) return false;
     pending.clear();
-    documents.clear();
+    if (!source->deferredLists.empty()) source->KeepForDeferred();
+    source.reset();
     return true;
 }
 

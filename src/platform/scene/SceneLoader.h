@@ -10,6 +10,15 @@
 //         "children": [ { "template": "LevelButton", "args": { "n": 3 } } ] },
 //       { "include": "common/hud.json" } ] }
 //
+// An object with "deferChildren": true keeps its children as scene data while it is inactive
+// at load, and builds them when it first becomes active in hierarchy, just before they wake:
+// the same objects, names, scene order and links as a build at load, but a level never
+// played costs nothing. Their shape (an array of objects) is checked at load; anything else
+// wrong inside them (a template, type, field or reference) is logged with file and line when
+// they are built, and then none of them is built. A reference from outside may not point
+// into them (they are not there when the scene links). Deferred children inside deferred
+// children are built with them.
+//
 // References are paths: "/Root/Child" (this scene, then the persistent one), "./Child" or
 // "../Sibling" (from the object holding the component), "path:Type" for a component. A
 // template instance copies the template, replaces "${name}" in its strings by its args, and
@@ -32,6 +41,7 @@
 namespace tb {
 
 class World;
+struct SceneSource;
 
 // What one scene may hold: a scene that templates or includes multiply without end is refused
 // long before it eats the memory, and so is an outsize file.
@@ -62,13 +72,14 @@ public:
 
     struct Pending;
     std::vector<std::unique_ptr<Pending>> pending;
-    std::vector<std::unique_ptr<Json>> documents;  // the link reads field values from them
-    PositionTable positions;
+    // The parsed files: the link reads field values from them, and deferred children keep them.
+    std::shared_ptr<SceneSource> source;
 };
 
 struct SceneBuildOptions {
     std::filesystem::path root;              // folder that includes may not leave
     std::atomic<float>* progress = nullptr;  // 0 to 1 while building
+    bool buildDeferred = false;              // build deferred children at load too (checks of scene data)
 };
 
 BuiltScene BuildSceneFromFile(const std::filesystem::path& file, std::string sceneName, int buildIndex,

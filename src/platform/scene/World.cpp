@@ -123,16 +123,8 @@ void World::SwitchScene(std::unique_ptr<Scene> next) {
     // Attach every root first and wake them together, so every Awake runs before any Start.
     std::vector<GameObject*> roots;
     for (const auto& root : m_active->roots()) roots.push_back(root.get());
-    for (GameObject* root : roots) {
-        std::vector<GameObject*> stack{root};
-        while (!stack.empty()) {
-            GameObject* o = stack.back();
-            stack.pop_back();
-            o->m_scene = m_active.get();
-            for (const auto& c : o->m_components) c->m_order = m_nextOrder++;
-            for (auto it = o->m_children.rbegin(); it != o->m_children.rend(); ++it) stack.push_back(it->get());
-        }
-    }
+    for (GameObject* root : roots) Number(*root, m_active.get(), m_nextOrder);
+    for (GameObject* root : roots) BuildDeferred(*root);
     for (GameObject* root : roots) CollectTree(*root, true, waking);
     Wake(waking);
 }
@@ -237,19 +229,52 @@ void World::CollectTree(GameObject& root, bool activeOnly, std::vector<Component
 
 void World::AttachTree(GameObject& root) {
     m_structureVersion = NextStructureVersion();
+    Number(root, root.m_scene, m_nextOrder);
+    if (root.activeInHierarchy()) Activated(root);
+}
+
+// Scene order, parents first in file order. An object with deferred children keeps a span of
+// numbers for them after its own components, so once built they rank where a build at load
+// would have put them.
+void World::Number(GameObject& root, Scene* scene, unsigned long long& next) {
     std::vector<GameObject*> stack{&root};
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
-        o->m_scene = root.m_scene;
-        for (const auto& c : o->m_components) c->m_order = m_nextOrder++;
+        o->m_scene = scene;
+        for (const auto& c : o->m_components) c->m_order = next++;
+        if (o->m_deferred) {
+            o->m_deferredOrder = next;
+            next += kDeferredOrderSpan;
+        }
         for (auto it = o->m_children.rbegin(); it != o->m_children.rend(); ++it) stack.push_back(it->get());
     }
-    if (root.activeInHierarchy()) Activated(root);
+}
+
+// Builds the deferred children of `root` and of every active object under it, before they
+// wake: the children are there for their parent's Awake, as if the scene had held them.
+void World::BuildDeferred(GameObject& root) {
+    if (!root.m_activeSelf) return;
+    if (root.m_deferred) {
+        std::unique_ptr<DeferredChildren> deferred = std::move(root.m_deferred);
+        const std::size_t before = root.m_children.size();
+        const std::string error = deferred->Build(root, *this);
+        if (!error.empty()) {
+            Log::Write(fmt::format("Children of {} not built: {}", root.Path(), error));
+        } else {
+            unsigned long long next = root.m_deferredOrder;
+            for (std::size_t i = before; i < root.m_children.size(); ++i)
+                Number(*root.m_children[i], root.m_scene, next);
+            m_structureVersion = NextStructureVersion();
+        }
+    }
+    // By index: a child's build adds to that child only.
+    for (std::size_t i = 0; i < root.m_children.size(); ++i) BuildDeferred(*root.m_children[i]);
 }
 
 void World::Activated(GameObject& object) {
     m_structureVersion = NextStructureVersion();
+    BuildDeferred(object);
     std::vector<Component*> waking;
     CollectTree(object, true, waking);
     Wake(waking);

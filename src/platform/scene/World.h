@@ -180,6 +180,11 @@ private:
     void BecameLive(Component& c);
     void BecameDead(Component& c);
     void CollectTree(GameObject& root, bool activeOnly, std::vector<Component*>& out) const;
+    static void Number(GameObject& root, Scene* scene, unsigned long long& next);
+    void BuildDeferred(GameObject& root);
+    // Scene-order numbers kept for one object's deferred children: more than its components can
+    // be, as a scene holds at most kMaxSceneObjects objects.
+    static constexpr unsigned long long kDeferredOrderSpan = 1ull << 32;
     void Unlist(Component& c);
 
     std::unique_ptr<Scene> m_active;

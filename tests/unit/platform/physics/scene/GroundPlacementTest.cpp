@@ -3,6 +3,7 @@
 #include "platform/physics/scene/GroundPlacement.h"
 #include "platform/physics/scene/Physics.h"
 #include "platform/physics/scene/Terrain.h"
+#include "platform/scene/SceneLoader.h"
 
 namespace tb::test {
 namespace {
@@ -79,6 +80,34 @@ TEST_F(GroundPlacementTest, WithoutATerrainTheListSaysSoAndStaysPut) {
     list.SetActive(true);
     EXPECT_EQ(list.FindChild("Pine")->transform().position(), glm::vec3(1, 0.25f, 2));
     EXPECT_EQ(Log::CountContaining("GroundPlacement on /Props: ground has no Terrain to stand on"), 1u);
+}
+
+// A list built only when its level first comes on stands its props on the ground, and they
+// collide, as with one built with the scene.
+TEST_F(PhysicsScene, DeferredSceneryStandsAndCollidesOnceItsLevelIsOn) {
+    BuiltScene built = BuildSceneFromText(R"({"objects": [
+        {"name": "Hills", "position": [-50, 2, -50], "components": [
+          {"type": "Terrain", "size": [100, 0, 100], "resolution": 51, "hillHeight": 4}, {"type": "TerrainCollider"}]},
+        {"name": "Level", "active": false, "children": [
+          {"name": "Props", "deferChildren": true, "components": [{"type": "GroundPlacement", "ground": "/Hills"}],
+           "children": [{"name": "Rock", "position": [10, 0, 10],
+                         "components": [{"type": "BoxCollider", "size": [2, 2, 2]}]}]}]}]})",
+                                          "level.json", "Level", {});
+    ASSERT_TRUE(built.ok()) << built.error;
+    ASSERT_TRUE(built.Link(world)) << built.error;
+    world.SwitchScene(std::move(built.scene));
+    Steps(1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({10, 50, 10}, {0, -1, 0}, 100, Physics::kAllLayers, hit));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Hills");
+    EXPECT_EQ(world.Find("/Level/Props/Rock"), nullptr);
+
+    world.Find("/Level")->SetActive(true);
+    Steps(1);
+    ASSERT_TRUE(Physics::Raycast({10, 50, 10}, {0, -1, 0}, 100, Physics::kAllLayers, hit));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Rock");
+    Terrain& terrain = world.Find("/Hills")->RequireComponent<Terrain>();
+    EXPECT_NEAR(hit.point.y, terrain.SampleHeight({10, 0, 10}) + 1, 1e-3);
 }
 
 }  // namespace
