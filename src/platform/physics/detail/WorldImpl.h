@@ -70,6 +70,10 @@ struct WheelRec {
     WheelInputs inputs;
     WheelState state;
     float spinAngle = 0.0f;  // radians
+    // What the visual's pose is worked out from, as the last step left it.
+    bool posed = false;
+    Pose pivotPose;
+    float posedSteer = 0.0f;  // degrees
     // Contact found by this step's ray.
     bool contact = false;
     btVector3 point{0, 0, 0};
