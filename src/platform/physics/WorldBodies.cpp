@@ -3,6 +3,7 @@
 // colliders being objects of their own.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <fmt/format.h>
 
@@ -26,6 +27,21 @@ btTransform WorldImpl::PivotTransform(const BodyRec& body) const {
         return ToBt(body.pose);
     }
     return body.rigid->getWorldTransform() * ComShift(body).inverse();
+}
+
+const BodyRec::PivotMemo& WorldImpl::Pivot(const BodyRec& body) const {
+    BodyRec::PivotMemo& memo = body.pivotMemo;
+    const btTransform& from = body.rigid->getWorldTransform();
+    // Bit for bit: the same bits in give the same pivot out.
+    if (!memo.known || std::memcmp(&memo.from, &from, sizeof from) != 0 ||
+        std::memcmp(&memo.centreOfMass, &body.desc.centreOfMass, sizeof memo.centreOfMass) != 0) {
+        memo.from = from;
+        memo.centreOfMass = body.desc.centreOfMass;
+        memo.pivot = PivotTransform(body);
+        memo.pose = ToPose(memo.pivot);
+        memo.known = true;
+    }
+    return memo;
 }
 
 std::pair<int, int> WorldImpl::BodyFilter(const BodyRec& body) const {
@@ -223,7 +239,10 @@ bool PhysicsWorld::BodyExists(BodyId id) const {
 
 Pose PhysicsWorld::GetPose(BodyId id) const {
     const BodyRec* body = m_impl->Body(id, "GetPose");
-    return body ? detail::ToPose(m_impl->PivotTransform(*body)) : Pose{};
+    if (body == nullptr) {
+        return Pose{};
+    }
+    return body->rigid ? m_impl->Pivot(*body).pose : detail::ToPose(m_impl->PivotTransform(*body));
 }
 
 bool PhysicsWorld::BodyAwake(BodyId id) const {

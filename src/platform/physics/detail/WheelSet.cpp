@@ -55,8 +55,9 @@ void WheelSet::updateAction(btCollisionWorld*, btScalar dt) {
     body->moved = true;
     Frame frame;
     frame.chassis = body->rigid.get();
-    frame.pivot = m_world.PivotTransform(*body);
-    frame.pivotPose = ToPose(frame.pivot);
+    const BodyRec::PivotMemo& pivot = m_world.Pivot(*body);
+    frame.pivot = pivot.pivot;
+    frame.pivotPose = pivot.pose;
     frame.up = frame.pivot.getBasis().getColumn(1);
     const float mass = frame.chassis->getInvMass() > 0 ? 1.0f / frame.chassis->getInvMass() : 0;
     frame.sprungWeight = mass * m_world.world.getGravity().length() / static_cast<float>(body->wheels.size());
