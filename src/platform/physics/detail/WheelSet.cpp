@@ -102,7 +102,7 @@ void WheelSet::Cast(WheelRec& wheel, const Frame& frame) const {
     const auto mask = static_cast<std::uint32_t>(frame.chassis->getBroadphaseHandle()->m_collisionFilterMask);
     // Our own filter: Bullet's vehicle raycaster reports "no hit" when a trigger is closest.
     RayFilter ray(m_world, top, bottom, mask, false, wheel.body);
-    m_ground.Cast(m_world, top, bottom, ray);
+    m_ground.Cast(top, bottom, ray);
     wheel.contact = ray.hasHit() && ray.Collider() != ColliderId::None;
     wheel.state.hit = WheelGroundHit{};
     if (!wheel.contact) {
