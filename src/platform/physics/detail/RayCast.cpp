@@ -1,5 +1,8 @@
 #include "platform/physics/detail/RayCast.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
 #include <variant>
 
 #include "platform/physics/detail/HeightfieldRay.h"
@@ -102,6 +105,36 @@ private:
     btCollisionWorld::RayResultCallback& m_result;
 };
 
+// The tolerance a candidate's box is widened by before a ray is tested against it: a ray that
+// misses even that cannot hit what lies inside, whatever the exact tests round.
+constexpr float kBoxSlack = 0.05f;
+
+// True when the segment from `a` to `b` passes clear of the box.
+bool Misses(const btVector3& a, const btVector3& b, const btVector3& lo, const btVector3& hi) {
+    float enter = 0.0f;
+    float leave = 1.0f;
+    for (int i = 0; i < 3; ++i) {
+        const float d = b[i] - a[i];
+        if (std::abs(d) < 1e-12f) {
+            if (a[i] < lo[i] || a[i] > hi[i]) {
+                return true;
+            }
+            continue;
+        }
+        float t0 = (lo[i] - a[i]) / d;
+        float t1 = (hi[i] - a[i]) / d;
+        if (t0 > t1) {
+            std::swap(t0, t1);
+        }
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave) {
+            return true;
+        }
+    }
+    return false;
+}
+
 struct Collect : btDbvt::ICollide {
     explicit Collect(std::vector<btCollisionObject*>& out) : objects(out) {}
     void Process(const btDbvtNode* leaf) override {
@@ -131,10 +164,13 @@ void RayCandidates::Gather(const WorldImpl& world, const btVector3& lo, const bt
     }
     // Looked up once for all the rays: a heightfield does not move within a step.
     m_objects.clear();
+    const btVector3 slack(kBoxSlack, kBoxSlack, kBoxSlack);
     for (btCollisionObject* object : m_found) {
         const HeightfieldShape* hf = OwnHeightfield(world, *object);
-        m_objects.push_back(
-            {object, hf, hf != nullptr ? object->getWorldTransform().inverse() : btTransform::getIdentity()});
+        const btBroadphaseProxy& proxy = *object->getBroadphaseHandle();
+        m_objects.push_back({object, hf,
+                             hf != nullptr ? object->getWorldTransform().inverse() : btTransform::getIdentity(),
+                             proxy.m_aabbMin - slack, proxy.m_aabbMax + slack});
     }
 }
 
@@ -144,6 +180,11 @@ void RayCandidates::Cast(const btVector3& from, const btVector3& to,
     for (const Candidate& c : m_objects) {
         if (result.m_closestHitFraction == 0.0f) {
             return;
+        }
+        // Bullet's own walk tests each ray against each box; the shared walk found the boxes
+        // near any of the rays, so one this ray misses is passed over here.
+        if (c.heightfield == nullptr && Misses(from, to, c.lo, c.hi)) {
+            continue;
         }
         if (result.needsCollision(c.object->getBroadphaseHandle())) {
             TestTaken(*c.object, c.heightfield, c.toLocal, ray, result);

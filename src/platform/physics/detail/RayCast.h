@@ -24,6 +24,7 @@ private:
         btCollisionObject* object;
         const HeightfieldShape* heightfield;  // ours, walked cell by cell; else null
         btTransform toLocal;                  // the heightfield's frame, from the world's
+        btVector3 lo, hi;                     // else the object's box, a little wider
     };
     std::vector<btCollisionObject*> m_found;  // the broadphase's order: moving ones first
     std::vector<Candidate> m_objects;         // the same, with what every ray would look up
