@@ -181,14 +181,15 @@ void RayCandidates::Cast(const btVector3& from, const btVector3& to,
         if (result.m_closestHitFraction == 0.0f) {
             return;
         }
+        if (!result.needsCollision(c.object->getBroadphaseHandle())) {
+            continue;
+        }
         // Bullet's own walk tests each ray against each box; the shared walk found the boxes
         // near any of the rays, so one this ray misses is passed over here.
         if (c.heightfield == nullptr && Misses(from, to, c.lo, c.hi)) {
             continue;
         }
-        if (result.needsCollision(c.object->getBroadphaseHandle())) {
-            TestTaken(*c.object, c.heightfield, c.toLocal, ray, result);
-        }
+        TestTaken(*c.object, c.heightfield, c.toLocal, ray, result);
     }
 }
 
