@@ -1,5 +1,10 @@
 #include "timed/Pickups.h"
 
+#include <bit>
+#include <cstdint>
+
+#include <glm/gtc/quaternion.hpp>
+
 #include "frontend/SfxManager.h"
 #include "hud/UI_Manager.h"
 #include "platform/log/Log.h"
@@ -16,7 +21,13 @@ bool IsFront(const Collider& other) {
 }  // namespace
 
 void SpinningPickup::Update() {
-    transform().Rotate(glm::vec3(0, 1, 0), rotateSpeed * Time::deltaTime());
+    // Transform::Rotate about its own up, without working out the same turn again each frame.
+    const float degrees = rotateSpeed * Time::deltaTime();
+    if (std::bit_cast<std::uint32_t>(degrees) != std::bit_cast<std::uint32_t>(m_turnDegrees)) {
+        m_turnDegrees = degrees;
+        m_turn = glm::angleAxis(glm::radians(degrees), glm::normalize(glm::vec3(0, 1, 0)));
+    }
+    transform().SetLocalRotation(transform().localRotation() * m_turn);
 }
 
 void TimerAdd::Reflect(TypeBuilder<TimerAdd>& t) {

@@ -1,6 +1,10 @@
 #pragma once
 // The timed levels' trigger volumes: time and coin pickups, the finish, failure volumes and a
 // general event volume. Only the driven vehicle's front collider (tag "Front") counts.
+#include <limits>
+
+#include <glm/gtc/quaternion.hpp>
+
 #include "platform/audio/scene/AudioSourceComponent.h"
 #include "platform/physics/scene/Collider.h"
 #include "platform/scene/GameObject.h"
@@ -15,6 +19,11 @@ public:
     float rotateSpeed = 100;
     AudioClipAsset pickupSound;
     void Update() override;
+
+private:
+    // A frame's turn, kept while the frame's angle stays the same (every fixed-length frame).
+    float m_turnDegrees = std::numeric_limits<float>::quiet_NaN();
+    glm::quat m_turn{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 class TimerAdd : public SpinningPickup {

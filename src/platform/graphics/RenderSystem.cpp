@@ -132,7 +132,14 @@ void RenderSystem::RenderCamera(Camera& camera, bool& screenCleared) {
     // A texture camera whose target could not be made draws nowhere rather than on the screen.
     if (!camera.rendersToTexture() || camera.target(m_serial) != TargetId::None) {
         FillList(camera);
-        ViewDesc view = ViewFor(camera);
+        // A renderer that draws nothing reads no view: only where it would go is worked out.
+        ViewDesc view;
+        if (picturesWanted()) {
+            view = ViewFor(camera);
+        } else {
+            view.target = camera.target(m_serial);
+            view.viewport = camera.rendersToTexture() ? PixelRect{} : camera.PixelViewport(m_surface);
+        }
         if (view.target == TargetId::None && !view.viewport.IsEmpty()) screenCleared = true;
         Timed([&] {
             m_renderer->SetInvertCulling(RenderSettings::InvertCulling());

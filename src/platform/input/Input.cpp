@@ -81,7 +81,10 @@ void InputSystem::BeginFrame() {
             for (const InputFeed* feed : {&m_touch, &m_keyboard, &m_pad})
                 if (const float v = AxisOf(*feed, axis); std::abs(v) > std::abs(value)) value = v;
         }
-        m_axes[std::string(axis)] = std::isfinite(value) ? value : 0.0f;
+        // Found without a string made for the look-up: only the first frame adds the axis.
+        auto slot = m_axes.find(axis);
+        if (slot == m_axes.end()) slot = m_axes.emplace(std::string(axis), 0.0f).first;
+        slot->second = std::isfinite(value) ? value : 0.0f;
     }
     for (std::size_t i = 0; i < m_held.size(); ++i)
         m_held[i] = m_keyboard.keys[i] || m_touch.keys[i] || m_pad.keys[i] || m_script.keys[i];

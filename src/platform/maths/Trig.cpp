@@ -176,6 +176,13 @@ float Cos(float x) {
 }
 
 void SinCos(float x, float* s, float* c) {
+    if (x == 0.0f) {
+        // What the kernels give for a zero, sign kept, without them: the zero angles of an
+        // Euler rotation are the commonest arguments of all.
+        *s = x;
+        *c = 1.0f;
+        return;
+    }
     if (NotFinite(x)) {
         *s = *c = detail::kNanF;
         return;

@@ -103,6 +103,9 @@ public:
     void SetWheelInputs(WheelId id, const WheelInputs& inputs);
     WheelInputs GetWheelInputs(WheelId id) const;
     WheelState GetWheelState(WheelId id) const;
+    // World pose of the wheel's visual after the last step, spin and steer included (worked
+    // out when asked: most steps nobody does).
+    Pose GetWheelVisualPose(WheelId id) const;
     BodyId WheelBody(WheelId id) const;
     void SetWheelSubsteps(int substeps);  // inner iterations of the tyre model per step
 

@@ -51,7 +51,6 @@ struct WheelState {
     float forwardSlip = 0.0f;   // (w r - v) / |v|; -1 is a locked wheel
     float sidewaysSlip = 0.0f;  // lateral speed / forward speed
     float slipSpeed = 0.0f;     // m/s the tread slides over the ground, both ways together
-    Pose visualPose;            // world pose of the wheel's visual: spin and steer included
 };
 
 }  // namespace tb

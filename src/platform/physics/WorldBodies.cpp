@@ -2,7 +2,9 @@
 // with the centre of mass at the rigid body's origin; a static body is only a pose, its
 // colliders being objects of their own.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include <fmt/format.h>
 
@@ -26,6 +28,40 @@ btTransform WorldImpl::PivotTransform(const BodyRec& body) const {
         return ToBt(body.pose);
     }
     return body.rigid->getWorldTransform() * ComShift(body).inverse();
+}
+
+namespace {
+// Bit for bit (a zero's sign too): the same bits in give the same pivot out.
+bool SameBits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+bool SameBits(const btVector3& a, const btVector3& b) {
+    return SameBits(a.x(), b.x()) && SameBits(a.y(), b.y()) && SameBits(a.z(), b.z());
+}
+bool SameBits(const btTransform& a, const btTransform& b) {
+    for (int row = 0; row < 3; ++row) {
+        if (!SameBits(a.getBasis()[row], b.getBasis()[row])) {
+            return false;
+        }
+    }
+    return SameBits(a.getOrigin(), b.getOrigin());
+}
+bool SameBits(const glm::vec3& a, const glm::vec3& b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
+}
+}  // namespace
+
+const BodyRec::PivotMemo& WorldImpl::Pivot(const BodyRec& body) const {
+    BodyRec::PivotMemo& memo = body.pivotMemo;
+    const btTransform& from = body.rigid->getWorldTransform();
+    if (!memo.known || !SameBits(memo.from, from) || !SameBits(memo.centreOfMass, body.desc.centreOfMass)) {
+        memo.from = from;
+        memo.centreOfMass = body.desc.centreOfMass;
+        memo.pivot = PivotTransform(body);
+        memo.pose = ToPose(memo.pivot);
+        memo.known = true;
+    }
+    return memo;
 }
 
 std::pair<int, int> WorldImpl::BodyFilter(const BodyRec& body) const {
@@ -223,7 +259,10 @@ bool PhysicsWorld::BodyExists(BodyId id) const {
 
 Pose PhysicsWorld::GetPose(BodyId id) const {
     const BodyRec* body = m_impl->Body(id, "GetPose");
-    return body ? detail::ToPose(m_impl->PivotTransform(*body)) : Pose{};
+    if (body == nullptr) {
+        return Pose{};
+    }
+    return body->rigid ? m_impl->Pivot(*body).pose : detail::ToPose(m_impl->PivotTransform(*body));
 }
 
 bool PhysicsWorld::BodyAwake(BodyId id) const {

@@ -133,6 +133,11 @@ WheelState PhysicsWorld::GetWheelState(WheelId id) const {
     return wheel ? wheel->state : WheelState{};
 }
 
+Pose PhysicsWorld::GetWheelVisualPose(WheelId id) const {
+    const WheelRec* wheel = m_impl->Wheel(id, "GetWheelVisualPose");
+    return wheel ? detail::WheelSet::VisualPose(*wheel) : Pose{};
+}
+
 BodyId PhysicsWorld::WheelBody(WheelId id) const {
     const WheelRec* wheel = m_impl->Wheel(id, "WheelBody");
     return wheel ? wheel->body : BodyId::None;

@@ -173,16 +173,23 @@ GameObject* World::Find(std::string_view path) const {
     return m_persistent->Find(path);
 }
 
+const std::vector<Component*>* World::KeptLive(const TypeInfo& type) const {
+    return m_live.Find(type, *m_active, *m_persistent);
+}
+
+// Listed until its OnDisable ran: skip one mid-deactivation, queued to go, or in a scene the
+// world does not run.
+bool World::Listed(const Component& c) const {
+    const Scene* scene = c.m_object->m_scene;
+    if (c.m_destroyQueued || !c.m_object->activeInHierarchy()) return false;
+    return scene == m_active.get() || scene == m_persistent.get();
+}
+
 std::vector<Component*> World::FindAll(const TypeInfo& type) const {
     std::vector<Component*> out;
-    if (const std::vector<Component*>* kept = m_live.Find(type, *m_active, *m_persistent)) {
-        // Listed until its OnDisable ran: skip one mid-deactivation, queued to go, or in a scene
-        // the world does not run.
-        for (Component* c : *kept) {
-            const Scene* scene = c->m_object->m_scene;
-            if (c->m_destroyQueued || !c->m_object->activeInHierarchy()) continue;
-            if (scene == m_active.get() || scene == m_persistent.get()) out.push_back(c);
-        }
+    if (const std::vector<Component*>* kept = KeptLive(type)) {
+        for (Component* c : *kept)
+            if (Listed(*c)) out.push_back(c);
         return out;
     }
     // Inactive subtrees too: one still mid-deactivation is live until its OnDisable, and must be
@@ -201,8 +208,7 @@ std::vector<Component*> World::FindAll(const TypeInfo& type) const {
 
 Component* World::LiveComponent(const TypeInfo& type) const {
     if (type.liveInstance) return type.liveInstance();
-    std::vector<Component*> live = FindAll(type);
-    return live.empty() ? nullptr : live.front();
+    return FindFirst(type, [](const Component&) { return true; });
 }
 
 // Collected first: a handler may pause, activate or destroy anything, and one that goes

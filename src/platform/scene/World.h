@@ -103,6 +103,18 @@ public:
     // Live (active and enabled) components of a type, active scene first, in scene order. The
     // first question about a type walks the world; later ones read the type's kept list.
     std::vector<Component*> FindAll(const TypeInfo& type) const;
+    // The first of FindAll(type) that `accept` takes, without making the whole list.
+    template <class Accept>
+    Component* FindFirst(const TypeInfo& type, Accept&& accept) const {
+        if (const std::vector<Component*>* kept = KeptLive(type)) {
+            for (Component* c : *kept)
+                if (Listed(*c) && accept(*c)) return c;
+            return nullptr;
+        }
+        for (Component* c : FindAll(type))
+            if (accept(*c)) return c;
+        return nullptr;
+    }
     // The type's static instance where it has one, else its first live component.
     Component* LiveComponent(const TypeInfo& type) const;
     // Moves on whenever the live hierarchy may have changed shape: an object activated or
@@ -152,6 +164,10 @@ public:
     std::size_t runningCoroutines() const;
 
 private:
+    // The type's kept list of live components, if it has one yet (FindAll's first question
+    // makes it); Listed says which of them FindAll gives.
+    const std::vector<Component*>* KeptLive(const TypeInfo& type) const;
+    bool Listed(const Component& c) const;
     struct Running {
         Ref<Component> owner;
         Task::Handle root;

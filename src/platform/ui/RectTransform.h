@@ -58,14 +58,17 @@ public:
     // A count of the changes to any rectangle's fields, anywhere: the layout keeps its last
     // placing while this and the other things it reads are as they were.
     static std::uint64_t changes() { return s_changes.load(std::memory_order_relaxed); }
+    // The same for this rectangle alone.
+    std::uint64_t version() const { return m_version; }
 
     static void Reflect(TypeBuilder<RectTransform>& t);
 
 private:
     UiRect FromAnchors(glm::vec2 aMin, glm::vec2 aMax) const;
-    static void Set(glm::vec2& field, glm::vec2 v) {
+    void Set(glm::vec2& field, glm::vec2 v) {
         if (field == v) return;
         field = v;
+        ++m_version;
         s_changes.fetch_add(1, std::memory_order_relaxed);
     }
     // Scenes load on a worker thread too.
@@ -77,6 +80,7 @@ private:
     glm::vec2 m_anchoredPosition{0.0f};
     glm::vec2 m_sizeDelta{100.0f};
     UiRect m_screenRect;
+    std::uint64_t m_version = 0;
 };
 
 }  // namespace tb

@@ -47,9 +47,13 @@ void UiLayout::Build(World& world, glm::vec2 screen) {
     if (walked) Walk();
     for (std::size_t i : m_widgetSlots)
         if (Widget* w = Enabled(m_slots[i].widget)) w->BeforeChildrenLayout();
-    if (!walked && PlacingIsCurrent(screen)) return;
+    const Placing placing = walked ? Placing::All : PlacingNeeded(screen);
+    if (placing == Placing::Current) return;
     ++m_placings;
-    PlaceAll(screen);
+    if (placing == Placing::ChangedRects)
+        PlaceChangedRects();
+    else
+        PlaceAll(screen);
 }
 
 void UiLayout::PlaceAll(glm::vec2 screen) {
@@ -66,18 +70,31 @@ void UiLayout::PlaceAll(glm::vec2 screen) {
     for (std::size_t i = 0; i < m_nodes.size(); ++i) Place(i);
 }
 
-bool UiLayout::PlacingIsCurrent(glm::vec2 screen) const {
-    if (screen != m_screen || m_insets != m_placedInsets || RectTransform::changes() != m_rectChanges ||
-        Transform::scaleChanges() != m_scaleChanges)
-        return false;
+UiLayout::Placing UiLayout::PlacingNeeded(glm::vec2 screen) const {
+    if (screen != m_screen || m_insets != m_placedInsets || Transform::scaleChanges() != m_scaleChanges)
+        return Placing::All;
     // Plain fields of the canvases and widgets: few, so read every time.
     for (std::size_t c = 0; c < m_canvases.size(); ++c)
-        if (m_canvases[c]->scaling() != m_scalings[c]) return false;
+        if (m_canvases[c]->scaling() != m_scalings[c]) return Placing::All;
     for (std::size_t i : m_widgetSlots) {
         const Widget* w = Enabled(m_slots[i].widget);
-        if ((w ? w->DrawScale() : 1.0f) != m_slots[i].drawScale) return false;
+        if ((w ? w->DrawScale() : 1.0f) != m_slots[i].drawScale) return Placing::All;
     }
-    return true;
+    return RectTransform::changes() != m_rectChanges ? Placing::ChangedRects : Placing::Current;
+}
+
+// With all else as placed, a node's place follows from its rectangle and its parent's place
+// alone: a moving marker or a filling bar places itself and what lies below it, not the HUD.
+void UiLayout::PlaceChangedRects() {
+    m_rectChanges = RectTransform::changes();
+    m_replaced.assign(m_nodes.size(), 0);
+    for (std::size_t i = 0; i < m_nodes.size(); ++i) {
+        const Slot& slot = m_slots[i];
+        const bool below = slot.parent >= 0 && m_replaced[static_cast<std::size_t>(slot.parent)] != 0;
+        if (!below && !(slot.rectTransform && slot.rectTransform->version() != slot.rectVersion)) continue;
+        m_replaced[i] = 1;
+        Place(i);
+    }
 }
 
 void UiLayout::BuildAhead(const Scene& scene, glm::vec2 screen) {
@@ -198,7 +215,10 @@ void UiLayout::Place(std::size_t i) {
     node.handler = widget ? widget : parentHandler;
     node.image = Enabled(slot.image);
     node.text = Enabled(slot.text);
-    if (slot.rectTransform) slot.rectTransform->SetScreenRect(node.rect);
+    if (slot.rectTransform) {
+        slot.rectTransform->SetScreenRect(node.rect);
+        slot.rectVersion = slot.rectTransform->version();
+    }
 }
 
 bool UiNode::Hittable() const {

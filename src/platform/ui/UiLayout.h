@@ -83,16 +83,19 @@ private:
         Widget* widget = nullptr;  // the object's first, enabled or not
         UiImage* image = nullptr;
         Text* text = nullptr;
-        int parent = -1;          // node index; -1 for a canvas's own object
-        UiRect local;             // in the parent's canvas units, y up
-        UiRect safe;              // the screen's part clear of the insets, same units
-        glm::bvec2 spans{false};  // `local` spans the screen along x / y: children's edge anchors use `safe`
-        UiMap map;                // this node's canvas units to screen pixels (y up)
-        float drawScale = 1.0f;   // its widget's, as placed
+        int parent = -1;                // node index; -1 for a canvas's own object
+        UiRect local;                   // in the parent's canvas units, y up
+        UiRect safe;                    // the screen's part clear of the insets, same units
+        glm::bvec2 spans{false};        // `local` spans the screen along x / y: children's edge anchors use `safe`
+        UiMap map;                      // this node's canvas units to screen pixels (y up)
+        float drawScale = 1.0f;         // its widget's, as placed
+        std::uint64_t rectVersion = 0;  // its rectangle's, as placed
     };
+    enum class Placing { Current, ChangedRects, All };
     bool WalkIsCurrent(World& world);
-    bool PlacingIsCurrent(glm::vec2 screen) const;
+    Placing PlacingNeeded(glm::vec2 screen) const;
     void PlaceAll(glm::vec2 screen);  // every node placed for the screen, and what it was placed from kept
+    void PlaceChangedRects();         // only the nodes whose rectangles changed, and what lies below them
     void Walk();
     void Visit(GameObject& object, int parent, int canvas);
     void Place(std::size_t i);
@@ -100,6 +103,7 @@ private:
     std::vector<const Canvas*> m_canvases;
     std::vector<UiNode> m_nodes;
     std::vector<Slot> m_slots;
+    std::vector<char> m_replaced;            // PlaceChangedRects's own, kept so a frame allocates nothing
     std::vector<std::size_t> m_widgetSlots;  // the slots with a widget, enabled or not
     std::unordered_map<const GameObject*, std::size_t> m_index;
     std::vector<Canvas*> m_liveCanvases;  // the top-level ones, in scene order

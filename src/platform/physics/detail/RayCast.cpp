@@ -1,5 +1,8 @@
 #include "platform/physics/detail/RayCast.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
 #include <variant>
 
 #include "platform/physics/detail/HeightfieldRay.h"
@@ -22,22 +25,22 @@ struct Segment {
     btTransform toTrans;
 };
 
-// False when Bullet must test the object.
-bool CastHeightfield(const WorldImpl& world, const btCollisionObject& object, const Segment& ray,
-                     btCollisionWorld::RayResultCallback& result) {
+// One of our heightfields standing alone, which our own walk takes; else null.
+const HeightfieldShape* OwnHeightfield(const WorldImpl& world, const btCollisionObject& object) {
     if (object.getCollisionShape()->getShapeType() != TERRAIN_SHAPE_PROXYTYPE ||
         WorldImpl::KindOf(&object) == ObjectKind::Body) {
-        return false;
+        return nullptr;
     }
     const ColliderRec* rec = world.colliders.Find(static_cast<std::uint32_t>(object.getUserIndex2()));
-    const auto* hf = rec != nullptr ? std::get_if<HeightfieldShape>(&rec->desc.shape) : nullptr;
-    if (hf == nullptr) {
-        return false;
-    }
+    return rec != nullptr ? std::get_if<HeightfieldShape>(&rec->desc.shape) : nullptr;
+}
+
+// False when Bullet must test the object.
+bool CastHeightfield(const btCollisionObject& object, const HeightfieldShape& hf, const btTransform& toLocal,
+                     const Segment& ray, btCollisionWorld::RayResultCallback& result) {
     const btTransform& toWorld = object.getWorldTransform();
-    const btTransform toLocal = toWorld.inverse();
     HeightfieldHit hit;
-    switch (RayHeightfield(*hf, toLocal * ray.from, toLocal * ray.to, result.m_closestHitFraction, hit)) {
+    switch (RayHeightfield(hf, toLocal * ray.from, toLocal * ray.to, result.m_closestHitFraction, hit)) {
         case HeightfieldRayResult::TooLong:
             return false;
         case HeightfieldRayResult::Miss:
@@ -53,16 +56,25 @@ bool CastHeightfield(const WorldImpl& world, const btCollisionObject& object, co
     return true;
 }
 
+// An object the ray's filter takes, given what OwnHeightfield says of it (and, for one of ours,
+// its frame from the world's).
+void TestTaken(btCollisionObject& object, const HeightfieldShape* hf, const btTransform& toLocal, const Segment& ray,
+               btCollisionWorld::RayResultCallback& result) {
+    if (hf == nullptr || !CastHeightfield(object, *hf, toLocal, ray, result)) {
+        btCollisionWorld::rayTestSingle(ray.fromTrans, ray.toTrans, &object, object.getCollisionShape(),
+                                        object.getWorldTransform(), result);
+    }
+}
+
 // What btCollisionWorld's ray callback does with each object the broadphase finds.
 void TestObject(const WorldImpl& world, btCollisionObject& object, const Segment& ray,
                 btCollisionWorld::RayResultCallback& result) {
     if (!result.needsCollision(object.getBroadphaseHandle())) {
         return;
     }
-    if (!CastHeightfield(world, object, ray, result)) {
-        btCollisionWorld::rayTestSingle(ray.fromTrans, ray.toTrans, &object, object.getCollisionShape(),
-                                        object.getWorldTransform(), result);
-    }
+    const HeightfieldShape* hf = OwnHeightfield(world, object);
+    TestTaken(object, hf, hf != nullptr ? object.getWorldTransform().inverse() : btTransform::getIdentity(), ray,
+              result);
 }
 
 // What btCollisionWorld::rayTest hands the broadphase.
@@ -93,6 +105,36 @@ private:
     btCollisionWorld::RayResultCallback& m_result;
 };
 
+// The tolerance a candidate's box is widened by before a ray is tested against it: a ray that
+// misses even that cannot hit what lies inside, whatever the exact tests round.
+constexpr float kBoxSlack = 0.05f;
+
+// True when the segment from `a` to `b` passes clear of the box.
+bool Misses(const btVector3& a, const btVector3& b, const btVector3& lo, const btVector3& hi) {
+    float enter = 0.0f;
+    float leave = 1.0f;
+    for (int i = 0; i < 3; ++i) {
+        const float d = b[i] - a[i];
+        if (std::abs(d) < 1e-12f) {
+            if (a[i] < lo[i] || a[i] > hi[i]) {
+                return true;
+            }
+            continue;
+        }
+        float t0 = (lo[i] - a[i]) / d;
+        float t1 = (hi[i] - a[i]) / d;
+        if (t0 > t1) {
+            std::swap(t0, t1);
+        }
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave) {
+            return true;
+        }
+    }
+    return false;
+}
+
 struct Collect : btDbvt::ICollide {
     explicit Collect(std::vector<btCollisionObject*>& out) : objects(out) {}
     void Process(const btDbvtNode* leaf) override {
@@ -114,22 +156,40 @@ void CastRay(const WorldImpl& world, const btVector3& from, const btVector3& to,
 }
 
 void RayCandidates::Gather(const WorldImpl& world, const btVector3& lo, const btVector3& hi) {
-    m_objects.clear();
-    Collect collect(m_objects);
+    m_found.clear();
+    Collect collect(m_found);
     const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
     for (const btDbvt& set : world.broadphase.m_sets) {
         set.collideTVNoStackAlloc(set.m_root, box, m_stack, collect);
     }
+    // Looked up once for all the rays: a heightfield does not move within a step.
+    m_objects.clear();
+    const btVector3 slack(kBoxSlack, kBoxSlack, kBoxSlack);
+    for (btCollisionObject* object : m_found) {
+        const HeightfieldShape* hf = OwnHeightfield(world, *object);
+        const btBroadphaseProxy& proxy = *object->getBroadphaseHandle();
+        m_objects.push_back({object, hf,
+                             hf != nullptr ? object->getWorldTransform().inverse() : btTransform::getIdentity(),
+                             proxy.m_aabbMin - slack, proxy.m_aabbMax + slack});
+    }
 }
 
-void RayCandidates::Cast(const WorldImpl& world, const btVector3& from, const btVector3& to,
+void RayCandidates::Cast(const btVector3& from, const btVector3& to,
                          btCollisionWorld::RayResultCallback& result) const {
     const Segment ray(from, to);
-    for (btCollisionObject* object : m_objects) {
+    for (const Candidate& c : m_objects) {
         if (result.m_closestHitFraction == 0.0f) {
             return;
         }
-        TestObject(world, *object, ray, result);
+        if (!result.needsCollision(c.object->getBroadphaseHandle())) {
+            continue;
+        }
+        // Bullet's own walk tests each ray against each box; the shared walk found the boxes
+        // near any of the rays, so one this ray misses is passed over here.
+        if (c.heightfield == nullptr && Misses(from, to, c.lo, c.hi)) {
+            continue;
+        }
+        TestTaken(*c.object, c.heightfield, c.toLocal, ray, result);
     }
 }
 

@@ -17,11 +17,17 @@ void CastRay(const WorldImpl& world, const btVector3& from, const btVector3& to,
 class RayCandidates {
 public:
     void Gather(const WorldImpl& world, const btVector3& lo, const btVector3& hi);
-    void Cast(const WorldImpl& world, const btVector3& from, const btVector3& to,
-              btCollisionWorld::RayResultCallback& result) const;
+    void Cast(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result) const;
 
 private:
-    std::vector<btCollisionObject*> m_objects;  // the broadphase's order: moving ones first
+    struct Candidate {
+        btCollisionObject* object;
+        const HeightfieldShape* heightfield;  // ours, walked cell by cell; else null
+        btTransform toLocal;                  // the heightfield's frame, from the world's
+        btVector3 lo, hi;                     // else the object's box, a little wider
+    };
+    std::vector<btCollisionObject*> m_found;  // the broadphase's order: moving ones first
+    std::vector<Candidate> m_objects;         // the same, with what every ray would look up
     btAlignedObjectArray<const btDbvtNode*> m_stack;
 };
 

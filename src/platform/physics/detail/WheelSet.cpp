@@ -55,8 +55,9 @@ void WheelSet::updateAction(btCollisionWorld*, btScalar dt) {
     body->moved = true;
     Frame frame;
     frame.chassis = body->rigid.get();
-    frame.pivot = m_world.PivotTransform(*body);
-    frame.pivotPose = ToPose(frame.pivot);
+    const BodyRec::PivotMemo& pivot = m_world.Pivot(*body);
+    frame.pivot = pivot.pivot;
+    frame.pivotPose = pivot.pose;
     frame.up = frame.pivot.getBasis().getColumn(1);
     const float mass = frame.chassis->getInvMass() > 0 ? 1.0f / frame.chassis->getInvMass() : 0;
     frame.sprungWeight = mass * m_world.world.getGravity().length() / static_cast<float>(body->wheels.size());
@@ -77,12 +78,12 @@ void WheelSet::updateAction(btCollisionWorld*, btScalar dt) {
     }
     m_ground.Gather(m_world, lo, hi);
     m_patches.clear();
-    for (WheelRec* wheel : m_wheels) {
-        Cast(*wheel, frame);
-        m_patches.push_back(Prepare(*wheel, frame));
-    }
     const int substeps = m_world.wheelSubsteps;
     const float h = dt / static_cast<float>(substeps);
+    for (WheelRec* wheel : m_wheels) {
+        Cast(*wheel, frame);
+        m_patches.push_back(Prepare(*wheel, frame, h));
+    }
     for (int s = 0; s < substeps; ++s) {
         for (std::size_t i = 0; i < m_wheels.size(); ++i) {
             Substep(*m_wheels[i], m_patches[i], frame, h);
@@ -101,7 +102,7 @@ void WheelSet::Cast(WheelRec& wheel, const Frame& frame) const {
     const auto mask = static_cast<std::uint32_t>(frame.chassis->getBroadphaseHandle()->m_collisionFilterMask);
     // Our own filter: Bullet's vehicle raycaster reports "no hit" when a trigger is closest.
     RayFilter ray(m_world, top, bottom, mask, false, wheel.body);
-    m_ground.Cast(m_world, top, bottom, ray);
+    m_ground.Cast(top, bottom, ray);
     wheel.contact = ray.hasHit() && ray.Collider() != ColliderId::None;
     wheel.state.hit = WheelGroundHit{};
     if (!wheel.contact) {
@@ -121,10 +122,16 @@ void WheelSet::Cast(WheelRec& wheel, const Frame& frame) const {
     wheel.state.hit.normal = ToGlm(wheel.normal);
 }
 
-WheelSet::Patch WheelSet::Prepare(const WheelRec& wheel, const Frame& frame) const {
+WheelSet::Patch WheelSet::Prepare(const WheelRec& wheel, const Frame& frame, float h) const {
     const WheelParams& p = wheel.params;
+    const WheelInputs& in = wheel.inputs;
     Patch patch;
-    patch.inertia = Inertia(p);
+    const float inertia = Inertia(p);
+    patch.inertia = inertia;
+    patch.damping = 1.0f + h * std::max(p.dampingRate, 0.0f) / inertia;
+    patch.motorGain = h * in.motorTorque / inertia;
+    patch.motorStep = patch.motorGain / patch.damping;
+    patch.brakeStep = h * std::max(in.brakeTorque, 0.0f) / inertia;
     if (!wheel.contact) {
         return patch;
     }
@@ -152,6 +159,9 @@ WheelSet::Patch WheelSet::Prepare(const WheelRec& wheel, const Frame& frame) con
         patch.kf += patch.ground->computeImpulseDenominator(wheel.point, patch.forward);
         patch.ks += patch.ground->computeImpulseDenominator(wheel.point, patch.side);
     }
+    // A free wheel's spin takes up part of the impulse; a held one's does not.
+    patch.forwardCancelFree = patch.kf + p.radius * p.radius / inertia;
+    patch.forwardCancelHeld = patch.kf + 0.0f;
     patch.gravityForward = frame.gravityStep.dot(patch.forward);
     patch.gravitySide = frame.gravityStep.dot(patch.side);
     // Side force raised towards the centre of mass: less body roll.
@@ -173,13 +183,12 @@ void WheelSet::Substep(WheelRec& wheel, const Patch& patch, const Frame& frame, 
     const WheelInputs& in = wheel.inputs;
     const float inertia = patch.inertia;
     float& w = wheel.state.angularVelocity;
-    const float damping = 1.0f + h * std::max(p.dampingRate, 0.0f) / inertia;
-    const float motorStep = h * in.motorTorque / inertia / damping;
+    const float motorStep = patch.motorStep;
     // Spin: motor explicitly, damping implicitly (a mud rate of 800 is far past explicit
     // Euler's limit), then the brake, which may stop the wheel but never reverse it.
-    w = (w + h * in.motorTorque / inertia) / damping;
+    w = (w + patch.motorGain) / patch.damping;
     const float unbraked = w;
-    const float brakeStep = h * std::max(in.brakeTorque, 0.0f) / inertia;
+    const float brakeStep = patch.brakeStep;
     w = TowardZero(w, brakeStep);
     if (!wheel.contact) {
         return;
@@ -233,8 +242,7 @@ void WheelSet::Substep(WheelRec& wheel, const Patch& patch, const Frame& frame, 
         const float grip = std::max(SlipCurve(q), hold) * load * h * wheel.groundFriction;
         jx = -std::max(p.forwardGrip, 0.0f) * grip * ux / slipSpeed;
         jy = -std::max(p.sidewaysGrip, 0.0f) * grip * uy / slipSpeed;
-        const float spinTerm = held ? 0.0f : p.radius * p.radius / inertia;
-        jx = ClampToCancel(jx, -ux / (patch.kf + spinTerm));
+        jx = ClampToCancel(jx, -ux / (held ? patch.forwardCancelHeld : patch.forwardCancelFree));
         jy = ClampToCancel(jy, -uy / patch.ks);
     }
     chassis.applyImpulse(n * (load * h) + f * jx, patch.rel);
@@ -289,12 +297,21 @@ void WheelSet::Finish(WheelRec& wheel, const Patch& patch, const Frame& frame, f
         s.sidewaysSlip = v.dot(side) / floor;
         s.slipSpeed = std::hypot(w * p.radius - vf, v.dot(side));
     }
-    const glm::vec3 hub = p.centre - glm::vec3(0, 1, 0) * (p.suspensionDistance - s.compression);
-    const Pose& pivot = frame.pivotPose;
-    const glm::quat local = glm::angleAxis(glm::radians(wheel.inputs.steerAngle), glm::vec3(0, 1, 0)) *
+    wheel.posed = true;
+    wheel.pivotPose = frame.pivotPose;
+    wheel.posedSteer = wheel.inputs.steerAngle;
+}
+
+Pose WheelSet::VisualPose(const WheelRec& wheel) {
+    if (!wheel.posed) {
+        return Pose{};
+    }
+    const WheelParams& p = wheel.params;
+    const glm::vec3 hub = p.centre - glm::vec3(0, 1, 0) * (p.suspensionDistance - wheel.state.compression);
+    const Pose& pivot = wheel.pivotPose;
+    const glm::quat local = glm::angleAxis(glm::radians(wheel.posedSteer), glm::vec3(0, 1, 0)) *
                             glm::angleAxis(wheel.spinAngle, glm::vec3(1, 0, 0));
-    s.visualPose.position = pivot.position + pivot.rotation * hub;
-    s.visualPose.rotation = pivot.rotation * local;
+    return Pose{pivot.position + pivot.rotation * hub, pivot.rotation * local};
 }
 
 }  // namespace tb::detail

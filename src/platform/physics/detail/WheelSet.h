@@ -14,6 +14,8 @@ public:
     WheelSet(WorldImpl& world, BodyId body) : m_world(world), m_body(body) {}
     void updateAction(btCollisionWorld* collisionWorld, btScalar dt) override;
     void debugDraw(btIDebugDraw*) override {}
+    // The wheel's visual in the world after its last step.
+    static Pose VisualPose(const WheelRec& wheel);
 
 private:
     struct Frame {
@@ -39,9 +41,16 @@ private:
         float ks = 0.0f;
         float gravityForward = 0.0f;  // the step's gravity along them
         float gravitySide = 0.0f;
+        // The substep's spin terms, the same in each of them.
+        float damping = 1.0f;            // the implicit divisor
+        float motorGain = 0.0f;          // spin the motor adds before damping
+        float motorStep = 0.0f;          // and after it
+        float brakeStep = 0.0f;          // spin the brake may take away
+        float forwardCancelFree = 0.0f;  // impulse denominators that cancel the forward slip,
+        float forwardCancelHeld = 0.0f;  // with the wheel spinning free and held by its brake
     };
     void Cast(WheelRec& wheel, const Frame& frame) const;
-    Patch Prepare(const WheelRec& wheel, const Frame& frame) const;
+    Patch Prepare(const WheelRec& wheel, const Frame& frame, float h) const;
     static btVector3 GroundVelocity(const Patch& patch, const Frame& frame);
     void Substep(WheelRec& wheel, const Patch& patch, const Frame& frame, float h) const;
     void Finish(WheelRec& wheel, const Patch& patch, const Frame& frame, float dt) const;

@@ -54,6 +54,16 @@ struct BodyRec {
     // integration and pre-pay the next step's gravity, so its own velocity reads one step of
     // gravity upwards while it rests.
     btVector3 movedVelocity{0, 0, 0};
+    // The pivot as last worked out from Bullet's transform (and the centre of mass): a step
+    // moves a body once, and its wheels, the scene sync and game code all read it.
+    struct PivotMemo {
+        btTransform from;
+        glm::vec3 centreOfMass{0.0f};
+        btTransform pivot;
+        Pose pose;
+        bool known = false;
+    };
+    mutable PivotMemo pivotMemo;
     bool moved = false;
     bool enabled = true;
     bool inWorld = false;
@@ -70,6 +80,10 @@ struct WheelRec {
     WheelInputs inputs;
     WheelState state;
     float spinAngle = 0.0f;  // radians
+    // What the visual's pose is worked out from, as the last step left it.
+    bool posed = false;
+    Pose pivotPose;
+    float posedSteer = 0.0f;  // degrees
     // Contact found by this step's ray.
     bool contact = false;
     btVector3 point{0, 0, 0};
@@ -171,6 +185,8 @@ struct WorldImpl {
 
     // Bodies (WorldBodies.cpp).
     btTransform PivotTransform(const BodyRec& body) const;
+    // A moving body's pivot and pose, worked out again only when its transform changed.
+    const BodyRec::PivotMemo& Pivot(const BodyRec& body) const;
     void RebuildBody(BodyRec& body);
     void ConfigureRigid(BodyRec& body, const btTransform& pivot);
     void AddBodyToWorld(BodyRec& body);

@@ -110,9 +110,8 @@ void VehicleController::OnDisable() {
 }
 
 VehicleController* VehicleController::InUse() {
-    for (Component* c : World::Current().FindAll(TypeOf<VehicleController>()))
-        if (c->enabled()) return static_cast<VehicleController*>(c);
-    return nullptr;
+    return static_cast<VehicleController*>(
+        World::Current().FindFirst(TypeOf<VehicleController>(), [](const Component& c) { return c.enabled(); }));
 }
 
 float VehicleController::forwardSpeed() const {

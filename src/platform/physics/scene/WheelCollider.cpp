@@ -121,7 +121,8 @@ void WheelCollider::GetWorldPose(glm::vec3& position, glm::quat& rotation) const
         rotation = transform().rotation();
         return;
     }
-    const Pose p = state().visualPose;
+    PhysicsWorld* w = FlushedWorld();
+    const Pose p = w ? w->GetWheelVisualPose(m_wheel) : Pose{};
     position = p.position;
     rotation = p.rotation;
 }

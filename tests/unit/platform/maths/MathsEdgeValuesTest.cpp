@@ -154,7 +154,7 @@ TEST(MathsEdgeValues, PowFollowsCsTable) {
 // sin(-x) into -sin(x), pow(2, y) into exp2(y), pow(x, 2) into x * x. One build may rewrite where
 // the other does not (the optimisation levels differ), so each rewrite must give the same bits.
 TEST(MathsEdgeValues, CompilerRewritesGiveTheSameBits) {
-    std::vector<float> xs = {0.5f, 1.0f, 2.0f, 3.14159f, 1e-7f, 100.0f, 12345.678f, 3e7f, 1e38f, -0.75f};
+    std::vector<float> xs = {0.0f, -0.0f, 0.5f, 1.0f, 2.0f, 3.14159f, 1e-7f, 100.0f, 12345.678f, 3e7f, 1e38f, -0.75f};
     for (int i = 0; i < 2000; ++i) xs.push_back(static_cast<float>(i) * 0.0137f - 13.0f);
     for (float x : xs) {
         float s = 0.0f, c = 0.0f;

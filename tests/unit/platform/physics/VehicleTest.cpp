@@ -42,7 +42,7 @@ TEST_F(FlatGround, SettlesOnItsSuspensionWithAllWheelsDown) {
         EXPECT_TRUE(s.grounded);
         EXPECT_GT(s.compression, 0.05f);
         EXPECT_LT(s.compression, 0.28f);
-        EXPECT_NEAR(s.visualPose.position.y, 0.45f, 0.02f);  // the tyre touches the ground
+        EXPECT_NEAR(world.GetWheelVisualPose(w).position.y, 0.45f, 0.02f);  // the tyre touches the ground
     }
     // Parked: it stays put (its velocity reads one step of gravity's pre-payment, as the
     // wheels act after Bullet integrates, so compare positions).
@@ -179,17 +179,17 @@ TEST_F(FlatGround, WheelVisualSpinsWithTheWheelAndSteers) {
     car.model.FixedStep(world);
     world.Step();
     const Pose pose = world.GetPose(car.body);
-    const WheelState front = world.GetWheelState(car.wheels[0]);
+    const Pose front = world.GetWheelVisualPose(car.wheels[0]);
     // The visual's axle (local X) is turned right by the steer angle about the body's up.
-    const glm::vec3 axle = glm::inverse(pose.rotation) * (front.visualPose.rotation * glm::vec3(1, 0, 0));
+    const glm::vec3 axle = glm::inverse(pose.rotation) * (front.rotation * glm::vec3(1, 0, 0));
     const float steered = world.GetWheelInputs(car.wheels[0]).steerAngle;
     EXPECT_GT(steered, 0.5f * car.model.settings.maxSteerAngle);
     EXPECT_NEAR(glm::degrees(std::atan2(-axle.z, axle.x)), steered, 1.0f);
-    EXPECT_NEAR((glm::inverse(pose.rotation) * (front.visualPose.position - pose.position)).x, -0.85f, 0.05f);
+    EXPECT_NEAR((glm::inverse(pose.rotation) * (front.position - pose.position)).x, -0.85f, 0.05f);
     // Rolling forwards turns the visual's top forwards (positive about X).
-    const glm::quat before = world.GetWheelState(car.wheels[2]).visualPose.rotation;
+    const glm::quat before = world.GetWheelVisualPose(car.wheels[2]).rotation;
     world.Step();
-    const glm::quat after = world.GetWheelState(car.wheels[2]).visualPose.rotation;
+    const glm::quat after = world.GetWheelVisualPose(car.wheels[2]).rotation;
     const glm::vec3 top = (glm::inverse(before) * after) * glm::vec3(0, 1, 0);
     EXPECT_GT(top.z, 0.05f);
 }

@@ -1,6 +1,9 @@
 // The layout keeps its walk of the tree between frames: an unchanged frame walks nothing, and
 // whatever changed (a field, the screen, the hierarchy, a component) shows in the very Build
 // after the change, with no frame in between.
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <functional>
 
 #include "UiTestSupport.h"
@@ -172,6 +175,38 @@ TEST_F(LayoutReuse, FramesWhoseRectanglesStayPlaceNothingAndStillPaintNewText) {
     world.Frame(1.0 / 60);
     EXPECT_EQ(ui.Layout().placings(), placings);
     EXPECT_EQ(RectOf("/C/Timer").y, timer.y);
+}
+
+// A rectangle changed alone places again only itself and what lies below it: every node then
+// stands exactly where a placing of the whole tree puts it.
+TEST_F(LayoutReuse, ARectangleChangedAlonePlacesAsTheWholeTreeWould) {
+    Load(kScene);
+    world.Frame(1.0 / 60);
+    const std::uint64_t placings = ui.Layout().placings();
+    Obj("/C/Panel").GetComponent<RectTransform>()->SetAnchoredPosition({120.5f, -33.25f});
+    Obj("/Top/Strip").GetComponent<RectTransform>()->SetSizeDelta({-20.0f, 150.0f});
+    world.Frame(1.0 / 60);
+    EXPECT_EQ(ui.Layout().placings(), placings + 1);
+    const std::vector<UiNode> changed = ui.Layout().nodes();
+    // The whole tree placed again, for a screen of another size and then back.
+    ui.SetScreenSize({1920, 1080});
+    world.Frame(1.0 / 60);
+    ui.SetScreenSize({1280, 720});
+    world.Frame(1.0 / 60);
+    const std::vector<UiNode>& whole = ui.Layout().nodes();
+    ASSERT_EQ(changed.size(), whole.size());
+    auto bits = [](const UiRect& r) {
+        return std::array<std::uint32_t, 4>{std::bit_cast<std::uint32_t>(r.x), std::bit_cast<std::uint32_t>(r.y),
+                                            std::bit_cast<std::uint32_t>(r.width),
+                                            std::bit_cast<std::uint32_t>(r.height)};
+    };
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        SCOPED_TRACE(whole[i].object->Path());
+        EXPECT_EQ(changed[i].object, whole[i].object);
+        EXPECT_EQ(bits(changed[i].rect), bits(whole[i].rect));
+        EXPECT_EQ(bits(changed[i].hitRect), bits(whole[i].hitRect));
+        EXPECT_EQ(changed[i].pixelsPerUnit, whole[i].pixelsPerUnit);
+    }
 }
 
 TEST_F(LayoutReuse, EachChangeOfWhatItReadsPlacesAgain) {
