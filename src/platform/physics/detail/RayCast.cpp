@@ -56,13 +56,110 @@ bool CastHeightfield(const btCollisionObject& object, const HeightfieldShape& hf
     return true;
 }
 
+// A box, exactly: Bullet's convex casts miss a thin box now and then (GJK) or land centimetres
+// off a large one (sub-simplex), and a wheel on a plank then drops to the ground beneath it. A
+// ray that starts inside the box does not hit it, as for every other shape's query.
+void CastBox(const btCollisionObject& object, const btBoxShape& box, const btTransform& toWorld, int child,
+             const Segment& ray, btCollisionWorld::RayResultCallback& result) {
+    const btTransform toLocal = toWorld.inverse();
+    const btVector3 a = toLocal * ray.from;
+    const btVector3 d = toLocal * ray.to - a;
+    const btVector3 half = box.getHalfExtentsWithMargin();
+    float enter = 0.0f;
+    float leave = 1.0f;
+    int face = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(d[i]) < 1e-12f) {
+            if (a[i] < -half[i] || a[i] > half[i]) {
+                return;
+            }
+            continue;
+        }
+        float t0 = (-half[i] - a[i]) / d[i];
+        float t1 = (half[i] - a[i]) / d[i];
+        if (t0 > t1) {
+            std::swap(t0, t1);
+        }
+        if (t0 > enter) {
+            enter = t0;
+            face = i;
+        }
+        leave = std::min(leave, t1);
+        if (enter > leave) {
+            return;
+        }
+    }
+    if (face < 0 || enter >= result.m_closestHitFraction) {
+        return;  // starts inside, or something nearer was hit already
+    }
+    btVector3 normal(0, 0, 0);
+    normal[face] = d[face] > 0.0f ? -1.0f : 1.0f;
+    btCollisionWorld::LocalShapeInfo shapeInfo;
+    shapeInfo.m_shapePart = -1;
+    shapeInfo.m_triangleIndex = child;
+    btCollisionWorld::LocalRayResult local(&object, child >= 0 ? &shapeInfo : nullptr, toWorld.getBasis() * normal,
+                                           enter);
+    result.addSingleResult(local, true);
+}
+
+// Hands a compound's child hit on with the child's index, as Bullet's own compound walk does.
+class ChildResult : public btCollisionWorld::RayResultCallback {
+public:
+    ChildResult(int child, btCollisionWorld::RayResultCallback& user) : m_child(child), m_user(user) {
+        m_closestHitFraction = user.m_closestHitFraction;
+        m_flags = user.m_flags;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return m_user.needsCollision(proxy); }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& hit, bool normalInWorldSpace) override {
+        btCollisionWorld::LocalShapeInfo shapeInfo;
+        shapeInfo.m_shapePart = -1;
+        shapeInfo.m_triangleIndex = m_child;
+        if (hit.m_localShapeInfo == nullptr) {
+            hit.m_localShapeInfo = &shapeInfo;
+        }
+        const btScalar fraction = m_user.addSingleResult(hit, normalInWorldSpace);
+        m_closestHitFraction = m_user.m_closestHitFraction;
+        return fraction;
+    }
+
+private:
+    int m_child;
+    btCollisionWorld::RayResultCallback& m_user;
+};
+
+// Boxes, standing alone or in a compound, by CastBox; any other shape by Bullet.
+void CastShapes(btCollisionObject& object, const Segment& ray, btCollisionWorld::RayResultCallback& result) {
+    const btCollisionShape* shape = object.getCollisionShape();
+    const btTransform& toWorld = object.getWorldTransform();
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        CastBox(object, *static_cast<const btBoxShape*>(shape), toWorld, -1, ray, result);
+        return;
+    }
+    if (shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) {
+        btCollisionWorld::rayTestSingle(ray.fromTrans, ray.toTrans, &object, object.getCollisionShape(), toWorld,
+                                        result);
+        return;
+    }
+    const auto& compound = *static_cast<const btCompoundShape*>(shape);
+    for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+        const btCollisionShape* childShape = compound.getChildShape(i);
+        const btTransform childToWorld = toWorld * compound.getChildTransform(i);
+        if (childShape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            CastBox(object, *static_cast<const btBoxShape*>(childShape), childToWorld, i, ray, result);
+            continue;
+        }
+        const btCollisionObjectWrapper wrap(nullptr, childShape, &object, childToWorld, -1, i);
+        ChildResult childResult(i, result);
+        btCollisionWorld::rayTestSingleInternal(ray.fromTrans, ray.toTrans, &wrap, childResult);
+    }
+}
+
 // An object the ray's filter takes, given what OwnHeightfield says of it (and, for one of ours,
 // its frame from the world's).
 void TestTaken(btCollisionObject& object, const HeightfieldShape* hf, const btTransform& toLocal, const Segment& ray,
                btCollisionWorld::RayResultCallback& result) {
     if (hf == nullptr || !CastHeightfield(object, *hf, toLocal, ray, result)) {
-        btCollisionWorld::rayTestSingle(ray.fromTrans, ray.toTrans, &object, object.getCollisionShape(),
-                                        object.getWorldTransform(), result);
+        CastShapes(object, ray, result);
     }
 }
 

@@ -5,4 +5,6 @@ namespace tb {
 
 void FramePacer::Wait() {}
 
+void FramePacer::Wait(Clock::time_point) {}
+
 }  // namespace tb

@@ -102,6 +102,67 @@ TEST(RaysOnBodies, EachChildColliderCountsWithItsOwnLayerAndReportsItsBody) {
     EXPECT_NEAR(hit->distance, 5.5f, 1e-3f);
 }
 
+// Boxes are hit exactly, thin or huge, turned or not, alone or in a body's compound; a ray that
+// starts inside a box passes out of it without a hit. Bullet's convex casts missed a 10 cm plank
+// now and then and landed centimetres off a large box.
+TEST(RaysOnBoxes, HitExactlyWhateverTheirSizeAndTurn) {
+    struct Case {
+        const char* what;
+        glm::vec3 centre;
+        glm::vec3 size;
+        float yawDegrees;
+        glm::vec3 from;
+        glm::vec3 to;
+        bool hits;
+        glm::vec3 point;
+        glm::vec3 normal;
+    };
+    const Case cases[] = {
+        {"plank from above",
+         {0, 0.05f, 0},
+         {1, 0.1f, 30},
+         0,
+         {0.3f, 0.7f, 7.4f},
+         {0.3f, -0.3f, 7.4f},
+         true,
+         {0.3f, 0.1f, 7.4f},
+         {0, 1, 0}},
+        {"ground, 2 km wide",
+         {0, -0.5f, 0},
+         {2000, 1, 2000},
+         0,
+         {613.7f, 0.8f, -411.2f},
+         {613.7f, -0.2f, -411.2f},
+         true,
+         {613.7f, 0, -411.2f},
+         {0, 1, 0}},
+        {"turned box, side face",
+         {0, 1, 0},
+         {2, 2, 4},
+         90,
+         {-5, 1, 0.5f},
+         {5, 1, 0.5f},
+         true,
+         {-2, 1, 0.5f},
+         {-1, 0, 0}},
+        {"slanted ray", {0, 0.5f, 0}, {2, 1, 2}, 0, {-3, 3.5f, 0}, {0, 0.5f, 0}, true, {-0.5f, 1, 0}, {0, 1, 0}},
+        {"passes beside", {0, 0.5f, 0}, {2, 1, 2}, 0, {1.2f, 3, 0}, {1.2f, -1, 0}, false, {}, {}},
+        {"stops short", {0, 0.5f, 0}, {2, 1, 2}, 0, {0, 3, 0}, {0, 1.1f, 0}, false, {}, {}},
+        {"starts inside", {0, 0.5f, 0}, {2, 1, 2}, 0, {0, 0.5f, 0}, {0, 3, 0}, false, {}, {}},
+    };
+    for (const Case& c : cases) {
+        PhysicsWorld world;
+        const BodyId box =
+            AddStaticBox(world, c.centre, c.size, 1.0f, glm::angleAxis(glm::radians(c.yawDegrees), glm::vec3(0, 1, 0)));
+        const auto hit = world.LineCast(c.from, c.to);
+        ASSERT_EQ(hit.has_value(), c.hits) << c.what;
+        if (!hit) continue;
+        EXPECT_EQ(hit->body, box) << c.what;
+        EXPECT_LT(glm::length(hit->point - c.point), 2e-4f) << c.what;
+        EXPECT_LT(glm::length(hit->normal - c.normal), 1e-4f) << c.what;
+    }
+}
+
 TEST(RaysOnTerrain, HeightfieldSamplesSitWhereTheirIndexSays) {
     PhysicsWorld world;
     std::vector<float> h(5 * 4, 0.0f);

@@ -416,5 +416,37 @@ TEST(VehicleTerrain, WheelRaysFindALineCastsHitAcrossOverlappingFields) {
     EXPECT_GT(onHigh, 20);
 }
 
+// A wheel rolling along a 10 cm plank stands on it every step, as a line cast down its
+// suspension says (the exact box test; a convex cast let it drop to the ground now and then).
+TEST(VehicleTerrain, WheelsOnAPlankStandOnIt) {
+    PhysicsWorld world;
+    AddFlatGround(world);
+    Offroader car = SpawnCar(world, glm::vec3(0));
+    const float track = world.GetWheelParams(car.wheels[0]).centre.x;
+    const BodyId plank = AddStaticBox(world, glm::vec3(track, 0.05f, 18), glm::vec3(1, 0.1f, 30));
+    car.model.controls.throttle = 0.4f;
+    RayQuery query;
+    query.triggers = QueryTriggers::Ignore;
+    query.ignoreBody = car.body;
+    int onPlank = 0;
+    for (int step = 0; step < 400; ++step) {
+        car.model.FixedStep(world);
+        world.Step();
+        const Pose pose = world.GetPose(car.body);
+        for (WheelId w : car.wheels) {
+            const WheelParams p = world.GetWheelParams(w);
+            const glm::vec3 top = pose.position + pose.rotation * p.centre;
+            const glm::vec3 bottom = top - pose.rotation * glm::vec3(0, 1, 0) * (p.suspensionDistance + p.radius);
+            const std::optional<RayHit> cast = world.LineCast(top, bottom, query);
+            const WheelState s = world.GetWheelState(w);
+            ASSERT_EQ(s.grounded, cast.has_value()) << "step " << step;
+            if (!cast) continue;
+            ASSERT_EQ(s.hit.body, cast->body) << "step " << step << ", wheel at z " << top.z;
+            onPlank += s.hit.body == plank;
+        }
+    }
+    EXPECT_GT(onPlank, 300);  // both wheels of that side, most of the way
+}
+
 }  // namespace
 }  // namespace tb::test
