@@ -356,6 +356,19 @@ TEST(VehicleTerrain, DrivesOnAHeightfield) {
     EXPECT_GE(grounded, 3);
 }
 
+// What a line cast down a wheel's suspension from the car's read-back pose hits, beside the
+// wheel's own ray.
+std::optional<RayHit> CastDownSuspension(const PhysicsWorld& world, const Offroader& car, WheelId w) {
+    RayQuery query;
+    query.triggers = QueryTriggers::Ignore;
+    query.ignoreBody = car.body;
+    const Pose pose = world.GetPose(car.body);
+    const WheelParams p = world.GetWheelParams(w);
+    const glm::vec3 top = pose.position + pose.rotation * p.centre;
+    const glm::vec3 bottom = top - pose.rotation * glm::vec3(0, 1, 0) * (p.suspensionDistance + p.radius);
+    return world.LineCast(top, bottom, query);
+}
+
 // Two fields, one turned and raised where they overlap: each wheel's ray, which walks the
 // candidates gathered once for the whole vehicle, finds what a line cast down the same
 // suspension finds (the point to rounding: the test works the ray out from the read-back pose).
@@ -389,20 +402,13 @@ TEST(VehicleTerrain, WheelRaysFindALineCastsHitAcrossOverlappingFields) {
     Offroader car = SpawnCar(world, glm::vec3(0, 0.5f, 0), glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
     car.model.controls.throttle = 0.6f;
     car.model.controls.steer = 0.15f;
-    RayQuery query;
-    query.triggers = QueryTriggers::Ignore;
-    query.ignoreBody = car.body;
     int onLow = 0;
     int onHigh = 0;
     for (int step = 0; step < 300; ++step) {
         car.model.FixedStep(world);
         world.Step();
-        const Pose pose = world.GetPose(car.body);
         for (WheelId w : car.wheels) {
-            const WheelParams p = world.GetWheelParams(w);
-            const glm::vec3 top = pose.position + pose.rotation * p.centre;
-            const glm::vec3 bottom = top - pose.rotation * glm::vec3(0, 1, 0) * (p.suspensionDistance + p.radius);
-            const std::optional<RayHit> cast = world.LineCast(top, bottom, query);
+            const std::optional<RayHit> cast = CastDownSuspension(world, car, w);
             const WheelState s = world.GetWheelState(w);
             ASSERT_EQ(s.grounded, cast.has_value()) << "step " << step;
             if (!cast) continue;
@@ -425,23 +431,16 @@ TEST(VehicleTerrain, WheelsOnAPlankStandOnIt) {
     const float track = world.GetWheelParams(car.wheels[0]).centre.x;
     const BodyId plank = AddStaticBox(world, glm::vec3(track, 0.05f, 18), glm::vec3(1, 0.1f, 30));
     car.model.controls.throttle = 0.4f;
-    RayQuery query;
-    query.triggers = QueryTriggers::Ignore;
-    query.ignoreBody = car.body;
     int onPlank = 0;
     for (int step = 0; step < 400; ++step) {
         car.model.FixedStep(world);
         world.Step();
-        const Pose pose = world.GetPose(car.body);
         for (WheelId w : car.wheels) {
-            const WheelParams p = world.GetWheelParams(w);
-            const glm::vec3 top = pose.position + pose.rotation * p.centre;
-            const glm::vec3 bottom = top - pose.rotation * glm::vec3(0, 1, 0) * (p.suspensionDistance + p.radius);
-            const std::optional<RayHit> cast = world.LineCast(top, bottom, query);
+            const std::optional<RayHit> cast = CastDownSuspension(world, car, w);
             const WheelState s = world.GetWheelState(w);
             ASSERT_EQ(s.grounded, cast.has_value()) << "step " << step;
             if (!cast) continue;
-            ASSERT_EQ(s.hit.body, cast->body) << "step " << step << ", wheel at z " << top.z;
+            ASSERT_EQ(s.hit.body, cast->body) << "step " << step;
             onPlank += s.hit.body == plank;
         }
     }
