@@ -291,9 +291,9 @@ private:
             if (key != "objects" && key != "templates") Fail(value, fmt::format("unknown key \"{}\"", key));
         if (auto t = doc.find("templates"); t != doc.end()) {
             if (!t->is_object()) Fail(*t, "\"templates\" maps names to objects");
-            for (const auto& [name, spec] : t->items()) {
-                if (m_templates.count(name)) Fail(spec, fmt::format("template \"{}\" is defined twice", name));
-                m_templates[name] = &spec;
+            for (const auto& [name, entry] : t->items()) {
+                if (m_templates.count(name)) Fail(entry, fmt::format("template \"{}\" is defined twice", name));
+                m_templates[name] = &entry;
             }
             m_src.templateFiles.push_back(&doc);
         }
@@ -306,28 +306,28 @@ private:
 
     void BuildList(const Json& list, GameObject* parent, const std::string& context) {
         if (!list.is_array()) Fail(list, "expected an array of objects");
-        for (const Json& spec : list) BuildEntry(spec, parent, context);
+        for (const Json& entry : list) BuildEntry(entry, parent, context);
     }
 
-    void BuildEntry(const Json& spec, GameObject* parent, const std::string& context) {
-        if (!spec.is_object()) Fail(spec, "expected an object");
-        if (auto inc = spec.find("include"); inc != spec.end()) {
-            if (spec.size() != 1) Fail(spec, "an include entry holds only \"include\"");
+    void BuildEntry(const Json& entry, GameObject* parent, const std::string& context) {
+        if (!entry.is_object()) Fail(entry, "expected an object");
+        if (auto inc = entry.find("include"); inc != entry.end()) {
+            if (entry.size() != 1) Fail(entry, "an include entry holds only \"include\"");
             Include(*inc, parent);
-        } else if (spec.contains("template")) {
+        } else if (entry.contains("template")) {
             // A template met again inside its own objects would never end.
-            const std::string name = spec["template"].is_string() ? spec["template"].get<std::string>() : "";
+            const std::string name = entry["template"].is_string() ? entry["template"].get<std::string>() : "";
             if (std::find(m_building.begin(), m_building.end(), name) != m_building.end()) {
                 std::string chain;
                 for (const std::string& t : m_building) chain += t + " > ";
-                Fail(spec["template"], fmt::format("template \"{}\" contains itself: {}{}", name, chain, name));
+                Fail(entry["template"], fmt::format("template \"{}\" contains itself: {}{}", name, chain, name));
             }
-            const Json& expanded = Expand(spec);
+            const Json& expanded = Expand(entry);
             m_building.push_back(name);
             BuildObject(expanded, parent, context);
             m_building.pop_back();
         } else {
-            BuildObject(spec, parent, context);
+            BuildObject(entry, parent, context);
         }
     }
 
@@ -532,17 +532,17 @@ private:
         }
     }
 
-    void BuildObject(const Json& spec, GameObject* parent, const std::string& context) {
+    void BuildObject(const Json& entry, GameObject* parent, const std::string& context) {
         if (++m_src.objects > kMaxSceneObjects)
-            Fail(spec, fmt::format("the scene grows past {} objects (templates or includes that multiply?)",
-                                   kMaxSceneObjects));
-        CheckNesting(spec);
+            Fail(entry, fmt::format("the scene grows past {} objects (templates or includes that multiply?)",
+                                    kMaxSceneObjects));
+        CheckNesting(entry);
         auto made = std::make_unique<GameObject>();
         GameObject& obj = parent ? parent->AddChildUnattached(std::move(made)) : m_out.scene->AddRoot(std::move(made));
         const Json* saved = m_context;
-        if (m_src.positions.Find(&spec)) m_context = &spec;
+        if (m_src.positions.Find(&entry)) m_context = &entry;
         bool deferred = false;
-        for (const auto& [key, value] : spec.items()) {
+        for (const auto& [key, value] : entry.items()) {
             try {
                 if (key == "deferChildren")
                     deferred = PlainValue(value, FieldKind::Bool).As<bool>();
@@ -554,11 +554,11 @@ private:
         }
         ++m_built;
         if (m_options.progress) m_options.progress->store(std::min(1.0f, float(m_built) / float(m_total)));
-        if (auto c = spec.find("components"); c != spec.end()) {
+        if (auto c = entry.find("components"); c != entry.end()) {
             if (!c->is_array()) Fail(*c, fmt::format("object {}: \"components\" is an array", obj.Path()));
             for (const Json& comp : *c) BuildComponent(comp, obj);
         }
-        if (auto ch = spec.find("children"); ch != spec.end()) {
+        if (auto ch = entry.find("children"); ch != entry.end()) {
             ++m_nesting;
             // One that is active at load would build them at once anyway. Inside deferred
             // children they are built with the rest: the scene order kept for a deferred list
@@ -574,8 +574,8 @@ private:
 
     void Defer(const Json& list, GameObject& obj, const std::string& context) {
         if (!list.is_array()) Fail(list, "expected an array of objects");
-        for (const Json& spec : list)
-            if (!spec.is_object()) Fail(spec, "expected an object");
+        for (const Json& entry : list)
+            if (!entry.is_object()) Fail(entry, "expected an object");
         // A copy of its own, so the scene's files can go once it is linked.
         auto copy = std::make_unique<Json>(list);
         m_src.positions.Mirror(list, *copy);
@@ -625,16 +625,16 @@ private:
         }
     }
 
-    void BuildComponent(const Json& spec, GameObject& obj) {
-        if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string())
-            Fail(spec, fmt::format("object {}: a component is an object with a \"type\"", obj.Path()));
-        const std::string typeName = spec["type"].get<std::string>();
+    void BuildComponent(const Json& entry, GameObject& obj) {
+        if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string())
+            Fail(entry, fmt::format("object {}: a component is an object with a \"type\"", obj.Path()));
+        const std::string typeName = entry["type"].get<std::string>();
         const TypeInfo* type = TypeRegistry::Find(typeName);
-        if (!type) Fail(spec["type"], fmt::format("object {}: unknown component type \"{}\"", obj.Path(), typeName));
+        if (!type) Fail(entry["type"], fmt::format("object {}: unknown component type \"{}\"", obj.Path(), typeName));
         if (!type->create)
-            Fail(spec["type"], fmt::format("object {}: {} cannot be placed in a scene", obj.Path(), typeName));
+            Fail(entry["type"], fmt::format("object {}: {} cannot be placed in a scene", obj.Path(), typeName));
         Component& c = obj.AddComponent(*type);
-        for (const auto& [key, value] : spec.items()) {
+        for (const auto& [key, value] : entry.items()) {
             if (key == "type") continue;
             // Made only when needed: a scene's fields are many, and its paths long.
             auto where = [&, &key = key] {
