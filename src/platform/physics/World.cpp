@@ -30,6 +30,9 @@ WorldImpl::WorldImpl() {
     world.setGravity(btVector3(0, -9.81f, 0));
     world.getSolverInfo().m_solverMode = SOLVER_USE_WARMSTARTING | SOLVER_SIMD;
     world.getDispatchInfo().m_deterministicOverlappingPairs = true;
+    // Fixed colliders get their boxes when placed (SyncBodyStandalones), not again every step:
+    // Bullet would otherwise recompute every one of them each step.
+    world.setForceUpdateAllAabbs(false);
     world.getPairCache()->setOverlapFilterCallback(&filter);
     layerRows.fill(kAllLayers);
 }

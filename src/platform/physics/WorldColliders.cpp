@@ -124,6 +124,8 @@ void WorldImpl::MakeStandalone(ColliderRec& c) {
         c.object->setActivationState(DISABLE_DEACTIVATION);
     } else {
         c.object = std::make_unique<btCollisionObject>();
+        // At rest, as Bullet keeps its own fixed bodies: its box is not redone each step.
+        c.object->setActivationState(ISLAND_SLEEPING);
         if (c.edgeInfo) {
             c.object->setCollisionFlags(c.object->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
         }

@@ -48,6 +48,42 @@ TEST(Bodies, KinematicAndStaticBodiesDoNotFall) {
     EXPECT_EQ(world.GetPose(stat).position.y, 3.0f);
 }
 
+// Fixed colliders get their boxes only when placed, not every step: one moved, switched back
+// on or turned into a moving body is still found and stood on where it now is.
+TEST(Bodies, FixedCollidersAreFoundWhereTheyWereLastPlaced) {
+    PhysicsWorld world;
+    const BodyId moved = AddStaticBox(world, glm::vec3(0, 0, 0), glm::vec3(2, 1, 2));
+    BodyDesc laterDesc;
+    laterDesc.type = BodyType::Static;
+    laterDesc.pose.position = glm::vec3(20, 0, 0);
+    const BodyId later = world.CreateBody(laterDesc);
+    ColliderDesc box;
+    box.shape = BoxShape{glm::vec3(2, 1, 2)};
+    const ColliderId laterCollider = world.CreateCollider(later, box);
+    world.SetColliderEnabled(laterCollider, false);
+    world.Step();
+    world.SetPose(moved, Pose{glm::vec3(10, 0, 0), glm::quat(1, 0, 0, 0)});
+    world.SetColliderEnabled(laterCollider, true);
+    EXPECT_FALSE(world.LineCast(glm::vec3(0, 3, 0), glm::vec3(0, -3, 0)));
+    for (float x : {10.0f, 20.0f}) {
+        const auto hit = world.LineCast(glm::vec3(x, 3, 0), glm::vec3(x, -3, 0));
+        ASSERT_TRUE(hit) << "x " << x;
+        EXPECT_NEAR(hit->point.y, 0.5f, 1e-4f) << "x " << x;
+    }
+    const BodyId onMoved = Ball(world, glm::vec3(10, 2, 0));
+    const BodyId onLater = Ball(world, glm::vec3(20, 2, 0));
+    for (int i = 0; i < 120; ++i) {
+        world.Step();
+    }
+    EXPECT_NEAR(world.GetPose(onMoved).position.y, 1.0f, 0.05f);
+    EXPECT_NEAR(world.GetPose(onLater).position.y, 1.0f, 0.05f);
+    world.SetBodyType(later, BodyType::Dynamic);  // falls from under the ball, which follows
+    for (int i = 0; i < 60; ++i) {
+        world.Step();
+    }
+    EXPECT_LT(world.GetPose(later).position.y, -1.0f);
+}
+
 TEST(Bodies, CentreOfMassMovesTheBalancePointButNotThePivot) {
     PhysicsWorld world;
     world.SetGravity(glm::vec3(0));
