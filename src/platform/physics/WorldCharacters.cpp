@@ -132,6 +132,9 @@ public:
         body->applyImpulse(flat * m_rec.desc.pushImpulse, s.point - body->getCenterOfMassPosition());
     }
 
+    const btCollisionObject* Self() const { return m_self; }
+    std::uint32_t Mask() const { return m_mask; }
+
 private:
     WorldImpl& m_world;
     CharacterRec& m_rec;
@@ -139,6 +142,80 @@ private:
     std::uint32_t m_mask;
     float m_minUp;
 };
+
+// What a character's sweeps and ground ray can meet: every object, triggers aside, whose box
+// reaches into the room they cover, as the world's broadphase holds it.
+class NearObjects : public btBroadphaseAabbCallback {
+public:
+    NearObjects(const btCollisionObject* self, std::uint32_t mask, std::vector<CharacterRec::Near>& out)
+        : m_self(self), m_mask(mask), m_out(out) {}
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (object == m_self || WorldImpl::KindOf(object) == ObjectKind::Trigger ||
+            (static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & m_mask) == 0) {
+            return true;
+        }
+        const btCollisionShape* shape = object->getCollisionShape();
+        const auto* compound = shape->isCompound() ? static_cast<const btCompoundShape*>(shape) : nullptr;
+        m_out.push_back(CharacterRec::Near{object, shape, compound ? compound->getUpdateRevision() : 0,
+                                           object->getWorldTransform(), proxy->m_aabbMin, proxy->m_aabbMax});
+        return true;
+    }
+
+private:
+    const btCollisionObject* m_self;
+    std::uint32_t m_mask;
+    std::vector<CharacterRec::Near>& m_out;
+};
+
+bool Same(const btVector3& a, const btVector3& b) {
+    return a.x() == b.x() && a.y() == b.y() && a.z() == b.z();
+}
+
+bool Same(const CharacterRec::Near& a, const CharacterRec::Near& b) {
+    const btMatrix3x3& p = a.pose.getBasis();
+    const btMatrix3x3& q = b.pose.getBasis();
+    return a.object == b.object && a.shape == b.shape && a.revision == b.revision &&
+           Same(a.pose.getOrigin(), b.pose.getOrigin()) && Same(p[0], q[0]) && Same(p[1], q[1]) && Same(p[2], q[2]) &&
+           Same(a.aabbMin, b.aabbMin) && Same(a.aabbMax, b.aabbMax);
+}
+
+void Gather(WorldImpl& world, const Mover& mover, const CharacterRec::Rest& rest,
+            std::vector<CharacterRec::Near>& out) {
+    out.clear();
+    NearObjects near(mover.Self(), mover.Mask(), out);
+    world.world.getBroadphase()->aabbTest(rest.min, rest.max, near);
+    std::sort(out.begin(), out.end(),
+              [](const CharacterRec::Near& a, const CharacterRec::Near& b) { return a.object < b.object; });
+}
+
+// A move of nothing from where the last such move left it standing gives the same pose again,
+// to the last bit, as long as nothing its sweeps meet has changed: then there is no need to sweep.
+bool StillAtRest(WorldImpl& world, CharacterRec& rec, const Mover& mover) {
+    CharacterRec::Rest& rest = rec.rest;
+    if (!rest.valid || rest.mask != mover.Mask() || !Same(rest.gravity, world.world.getGravity())) {
+        return false;
+    }
+    Gather(world, mover, rest, rest.scratch);
+    return std::equal(rest.near.begin(), rest.near.end(), rest.scratch.begin(), rest.scratch.end(),
+                      [](const CharacterRec::Near& a, const CharacterRec::Near& b) { return Same(a, b); });
+}
+
+// Called after a move of nothing that ended where it began, standing as it was before: keeps
+// what that move met. `reach` is how far below the capsule its down sweep and ground ray went.
+void RememberRest(WorldImpl& world, CharacterRec& rec, const Mover& mover, const btVector3& pos, float reach) {
+    CharacterRec::Rest& rest = rec.rest;
+    const CharacterDesc& d = rec.desc;
+    const float margin = 0.1f + d.skinWidth;  // beyond every box Bullet's sweep would look in
+    const btVector3 side(d.radius + margin, 0.0f, d.radius + margin);
+    rest.min = pos - side - btVector3(0, 0.5f * d.height + reach + margin, 0);
+    rest.max = pos + side + btVector3(0, 0.5f * d.height + margin, 0);
+    rest.gravity = world.world.getGravity();
+    rest.mask = mover.Mask();
+    Gather(world, mover, rest, rest.near);
+    rest.valid = true;
+}
 
 }  // namespace
 }  // namespace detail
@@ -198,9 +275,15 @@ void PhysicsWorld::MoveCharacter(CharacterId id, const glm::vec3& displacement) 
         return;
     }
     detail::Mover mover(*m_impl, *rec);
+    const bool still = displacement == glm::vec3(0.0f);
+    if (still && detail::StillAtRest(*m_impl, *rec, mover)) {
+        return;  // the pose, the state and the body's pose stay as the last move left them
+    }
+    rec->rest.valid = false;
     const CharacterDesc& d = rec->desc;
     CharacterState& s = rec->state;
     const bool wasGrounded = s.grounded;
+    const float fallSpeedBefore = rec->fallSpeed;
     s.hitSides = s.hitAbove = s.grounded = false;
     const btVector3 start = detail::ToBt(s.position);
     btVector3 pos = start;
@@ -230,6 +313,13 @@ void PhysicsWorld::MoveCharacter(CharacterId id, const glm::vec3& displacement) 
     s.position = detail::ToGlm(pos);
     s.velocity = (s.position - detail::ToGlm(start)) / kFixedStep;
     SetPose(rec->body, Pose{s.position, glm::quat(1, 0, 0, 0)});
+    // Standing where it stood, grounded before and after, with no fall speed carried in: the
+    // same move from here gives the same result while its surroundings stay as they are.
+    if (still && wasGrounded && s.grounded && fallSpeedBefore == 0.0f && pos.x() == start.x() && pos.y() == start.y() &&
+        pos.z() == start.z()) {
+        const float reach = std::max(std::max(fall, 0.0f) + snap, d.stepOffset) + d.skinWidth;
+        detail::RememberRest(*m_impl, *rec, mover, pos, reach);
+    }
 }
 
 void PhysicsWorld::SetCharacterPosition(CharacterId id, const glm::vec3& position) {
@@ -237,6 +327,7 @@ void PhysicsWorld::SetCharacterPosition(CharacterId id, const glm::vec3& positio
     if (rec != nullptr) {
         rec->state.position = position;
         rec->fallSpeed = 0.0f;
+        rec->rest.valid = false;
         SetPose(rec->body, Pose{position, glm::quat(1, 0, 0, 0)});
     }
 }

@@ -113,6 +113,23 @@ struct CharacterRec {
     std::unique_ptr<btConvexShape> sweepShape;
     CharacterState state;
     float fallSpeed = 0.0f;
+    // A character left standing by a move that did not move it: what its sweeps met, so a
+    // next such move meeting the same can keep the pose instead of sweeping again.
+    struct Near {
+        const btCollisionObject* object = nullptr;
+        const btCollisionShape* shape = nullptr;
+        int revision = 0;  // a compound's children
+        btTransform pose;
+        btVector3 aabbMin, aabbMax;
+    };
+    struct Rest {
+        bool valid = false;
+        btVector3 gravity;
+        std::uint32_t mask = 0;
+        btVector3 min, max;  // the room its sweeps and ground ray reach
+        std::vector<Near> near;
+        std::vector<Near> scratch;
+    } rest;
 };
 
 template <typename Rec>

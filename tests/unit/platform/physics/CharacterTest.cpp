@@ -1,4 +1,7 @@
 // The walking character.
+#include <functional>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "PhysicsScene.h"
@@ -97,6 +100,107 @@ TEST_F(Walker, PushesADynamicCrateAndIsSeenByTriggers) {
     ASSERT_EQ(world.TriggerEvents().size(), 1u);
     EXPECT_EQ(world.TriggerEvents()[0].trigger, trigger);
     EXPECT_EQ(world.TriggerEvents()[0].other, world.GetCharacterState(walker).collider);
+}
+
+TEST_F(Walker, StandingStillKeepsItsPoseToTheBit) {
+    Walk(glm::vec3(0), 30);
+    const CharacterState before = world.GetCharacterState(walker);
+    ASSERT_TRUE(before.grounded);
+    for (int i = 0; i < 300; ++i) {
+        Walk(glm::vec3(0), 1);
+        const CharacterState now = world.GetCharacterState(walker);
+        ASSERT_EQ(now.position, before.position) << "step " << i;
+        ASSERT_EQ(now.velocity, glm::vec3(0.0f));
+        ASSERT_TRUE(now.grounded);
+        ASSERT_EQ(world.GetPose(now.body).position, before.position);
+    }
+}
+
+// A walker left standing and then disturbed moves exactly as one that is placed again at its
+// own spot before every move while it stands (which makes it sweep every step; standing, it
+// has no fall speed for the placing to lose).
+struct Disturbance {
+    const char* what;
+    std::function<BodyId(PhysicsWorld&)> build;  // what it stands on, its top at y = 1
+    std::function<void(PhysicsWorld&, BodyId, int)> step;
+    bool moves;  // whether the walker should end up somewhere else
+};
+
+std::vector<glm::vec3> StandThenDisturb(const Disturbance& d, bool placedEveryStep) {
+    PhysicsWorld world;
+    AddFlatGround(world);
+    const BodyId under = d.build(world);
+    CharacterDesc desc;
+    desc.position = glm::vec3(0, 1.95f, 0);
+    const CharacterId walker = world.CreateCharacter(desc);
+    std::vector<glm::vec3> path;
+    for (int i = 0; i < 90; ++i) {
+        if (i >= 40) d.step(world, under, i - 40);
+        if (placedEveryStep && world.GetCharacterState(walker).grounded)
+            world.SetCharacterPosition(walker, world.GetCharacterState(walker).position);
+        world.MoveCharacter(walker, glm::vec3(0));
+        world.Step();
+        path.push_back(world.GetCharacterState(walker).position);
+    }
+    return path;
+}
+
+BodyId Slab(PhysicsWorld& world, BodyType type) {
+    BodyDesc b;
+    b.type = type;
+    b.pose.position = glm::vec3(0, 0.5f, 0);
+    const BodyId id = world.CreateBody(b);
+    ColliderDesc c;
+    c.shape = BoxShape{glm::vec3(2, 1, 2)};
+    world.CreateCollider(id, c);
+    return id;
+}
+
+void Lower(PhysicsWorld& world, BodyId body, float by) {
+    Pose p = world.GetPose(body);
+    p.position.y -= by;
+    world.SetPose(body, p);
+}
+
+TEST(WalkerAtRest, WakesForWhatCouldMoveIt) {
+    const auto fixed = [](PhysicsWorld& w) { return Slab(w, BodyType::Static); };
+    const auto platform = [](PhysicsWorld& w) { return Slab(w, BodyType::Kinematic); };
+    const Disturbance cases[] = {
+        {"its static ground taken away", fixed,
+         [](PhysicsWorld& w, BodyId b, int i) {
+             if (i == 0) w.DestroyBody(b);
+         },
+         true},
+        {"its static ground lowered", fixed, [](PhysicsWorld& w, BodyId b, int) { Lower(w, b, 0.01f); }, true},
+        {"a platform sinking under it", platform, [](PhysicsWorld& w, BodyId b, int) { Lower(w, b, 0.02f); }, true},
+        {"gravity turned upwards, hard enough to lift it off", fixed,
+         [](PhysicsWorld& w, BodyId, int i) {
+             if (i == 0) w.SetGravity(glm::vec3(0, 1000, 0));
+         },
+         true},
+        {"a crate thrown at it", fixed,
+         [](PhysicsWorld& w, BodyId, int i) {
+             if (i != 0) return;
+             BodyDesc crate;
+             crate.pose.position = glm::vec3(-2, 1.6f, 0);
+             crate.mass = 20.0f;
+             const BodyId box = w.CreateBody(crate);
+             ColliderDesc c;
+             c.shape = BoxShape{glm::vec3(0.5f)};
+             w.CreateCollider(box, c);
+             w.SetVelocity(box, glm::vec3(6, 0, 0));
+         },
+         false},
+    };
+    for (const Disturbance& d : cases) {
+        SCOPED_TRACE(d.what);
+        const std::vector<glm::vec3> rested = StandThenDisturb(d, false);
+        const std::vector<glm::vec3> swept = StandThenDisturb(d, true);
+        ASSERT_EQ(rested.size(), swept.size());
+        for (std::size_t i = 0; i < rested.size(); ++i) ASSERT_EQ(rested[i], swept[i]) << "step " << i;
+        EXPECT_NEAR(rested[39].y, 1.9f + 0.02f, 0.03f);  // stood on the slab before
+        EXPECT_EQ(rested.back() != rested[39], d.moves);
+    }
 }
 
 }  // namespace
