@@ -56,6 +56,35 @@ bool CastHeightfield(const btCollisionObject& object, const HeightfieldShape& hf
     return true;
 }
 
+// Where the segment a + t d (t from 0 to 1) enters the box lo..hi, and across which axis's face
+// (-1 when it starts inside); false when it passes clear.
+bool SlabEntry(const btVector3& a, const btVector3& d, const btVector3& lo, const btVector3& hi, float* enter,
+               int* face) {
+    float leave = 1.0f;
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(d[i]) < 1e-12f) {
+            if (a[i] < lo[i] || a[i] > hi[i]) {
+                return false;
+            }
+            continue;
+        }
+        float t0 = (lo[i] - a[i]) / d[i];
+        float t1 = (hi[i] - a[i]) / d[i];
+        if (t0 > t1) {
+            std::swap(t0, t1);
+        }
+        if (t0 > *enter) {
+            *enter = t0;
+            *face = i;
+        }
+        leave = std::min(leave, t1);
+        if (*enter > leave) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // A box, exactly: Bullet's convex casts miss a thin box now and then (GJK) or land centimetres
 // off a large one (sub-simplex), and a wheel on a plank then drops to the ground beneath it. A
 // ray that starts inside the box does not hit it, as for every other shape's query.
@@ -66,28 +95,9 @@ void CastBox(const btCollisionObject& object, const btBoxShape& box, const btTra
     const btVector3 d = toLocal * ray.to - a;
     const btVector3 half = box.getHalfExtentsWithMargin();
     float enter = 0.0f;
-    float leave = 1.0f;
     int face = -1;
-    for (int i = 0; i < 3; ++i) {
-        if (std::abs(d[i]) < 1e-12f) {
-            if (a[i] < -half[i] || a[i] > half[i]) {
-                return;
-            }
-            continue;
-        }
-        float t0 = (-half[i] - a[i]) / d[i];
-        float t1 = (half[i] - a[i]) / d[i];
-        if (t0 > t1) {
-            std::swap(t0, t1);
-        }
-        if (t0 > enter) {
-            enter = t0;
-            face = i;
-        }
-        leave = std::min(leave, t1);
-        if (enter > leave) {
-            return;
-        }
+    if (!SlabEntry(a, d, -half, half, &enter, &face)) {
+        return;
     }
     if (face < 0 || enter >= result.m_closestHitFraction) {
         return;  // starts inside, or something nearer was hit already
@@ -209,27 +219,8 @@ constexpr float kBoxSlack = 0.05f;
 // True when the segment from `a` to `b` passes clear of the box.
 bool Misses(const btVector3& a, const btVector3& b, const btVector3& lo, const btVector3& hi) {
     float enter = 0.0f;
-    float leave = 1.0f;
-    for (int i = 0; i < 3; ++i) {
-        const float d = b[i] - a[i];
-        if (std::abs(d) < 1e-12f) {
-            if (a[i] < lo[i] || a[i] > hi[i]) {
-                return true;
-            }
-            continue;
-        }
-        float t0 = (lo[i] - a[i]) / d;
-        float t1 = (hi[i] - a[i]) / d;
-        if (t0 > t1) {
-            std::swap(t0, t1);
-        }
-        enter = std::max(enter, t0);
-        leave = std::min(leave, t1);
-        if (enter > leave) {
-            return true;
-        }
-    }
-    return false;
+    int face = -1;
+    return !SlabEntry(a, b - a, lo, hi, &enter, &face);
 }
 
 struct Collect : btDbvt::ICollide {

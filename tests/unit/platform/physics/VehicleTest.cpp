@@ -369,6 +369,22 @@ std::optional<RayHit> CastDownSuspension(const PhysicsWorld& world, const Offroa
     return world.LineCast(top, bottom, query);
 }
 
+// Drives the car `steps` steps; after each, every wheel must be grounded exactly when a line
+// cast down its suspension hits, and `check` sees the wheel's state beside that hit.
+template <class Check>
+void CompareWheelsWithLineCasts(PhysicsWorld& world, Offroader& car, int steps, Check check) {
+    for (int step = 0; step < steps; ++step) {
+        car.model.FixedStep(world);
+        world.Step();
+        for (WheelId w : car.wheels) {
+            const std::optional<RayHit> cast = CastDownSuspension(world, car, w);
+            const WheelState s = world.GetWheelState(w);
+            ASSERT_EQ(s.grounded, cast.has_value()) << "step " << step;
+            if (cast) check(step, s, *cast);
+        }
+    }
+}
+
 // Two fields, one turned and raised where they overlap: each wheel's ray, which walks the
 // candidates gathered once for the whole vehicle, finds what a line cast down the same
 // suspension finds (the point to rounding: the test works the ray out from the read-back pose).
@@ -404,20 +420,12 @@ TEST(VehicleTerrain, WheelRaysFindALineCastsHitAcrossOverlappingFields) {
     car.model.controls.steer = 0.15f;
     int onLow = 0;
     int onHigh = 0;
-    for (int step = 0; step < 300; ++step) {
-        car.model.FixedStep(world);
-        world.Step();
-        for (WheelId w : car.wheels) {
-            const std::optional<RayHit> cast = CastDownSuspension(world, car, w);
-            const WheelState s = world.GetWheelState(w);
-            ASSERT_EQ(s.grounded, cast.has_value()) << "step " << step;
-            if (!cast) continue;
-            ASSERT_EQ(s.hit.collider, cast->collider) << "step " << step;
-            EXPECT_LT(glm::length(s.hit.point - cast->point), 1e-4f) << "step " << step;
-            onLow += s.hit.collider == lowId;
-            onHigh += s.hit.collider == highId;
-        }
-    }
+    CompareWheelsWithLineCasts(world, car, 300, [&](int step, const WheelState& s, const RayHit& cast) {
+        ASSERT_EQ(s.hit.collider, cast.collider) << "step " << step;
+        EXPECT_LT(glm::length(s.hit.point - cast.point), 1e-4f) << "step " << step;
+        onLow += s.hit.collider == lowId;
+        onHigh += s.hit.collider == highId;
+    });
     EXPECT_GT(onLow, 20);
     EXPECT_GT(onHigh, 20);
 }
@@ -432,18 +440,10 @@ TEST(VehicleTerrain, WheelsOnAPlankStandOnIt) {
     const BodyId plank = AddStaticBox(world, glm::vec3(track, 0.05f, 18), glm::vec3(1, 0.1f, 30));
     car.model.controls.throttle = 0.4f;
     int onPlank = 0;
-    for (int step = 0; step < 400; ++step) {
-        car.model.FixedStep(world);
-        world.Step();
-        for (WheelId w : car.wheels) {
-            const std::optional<RayHit> cast = CastDownSuspension(world, car, w);
-            const WheelState s = world.GetWheelState(w);
-            ASSERT_EQ(s.grounded, cast.has_value()) << "step " << step;
-            if (!cast) continue;
-            ASSERT_EQ(s.hit.body, cast->body) << "step " << step;
-            onPlank += s.hit.body == plank;
-        }
-    }
+    CompareWheelsWithLineCasts(world, car, 400, [&](int step, const WheelState& s, const RayHit& cast) {
+        ASSERT_EQ(s.hit.body, cast.body) << "step " << step;
+        onPlank += s.hit.body == plank;
+    });
     EXPECT_GT(onPlank, 300);  // both wheels of that side, most of the way
 }
 
