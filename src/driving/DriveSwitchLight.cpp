@@ -32,7 +32,8 @@ void DriveSwitchLight::Reflect(TypeBuilder<DriveSwitchLight>& t) {
 void DriveSwitchLight::Update() {
     const VehicleController* driven = VehicleController::InUse();
     m_lit = driven && (m_flag == Flag::AllWheelDrive ? driven->allWheelDrive : driven->antiLock);
-    if (UiImage* face = GetComponent<UiImage>()) face->color = m_lit ? litColor : offColor;
+    if (!m_face) m_face = Ref<UiImage>(GetComponent<UiImage>());
+    if (m_face) m_face->color = m_lit ? litColor : offColor;
     if (lamp) lamp->color = m_lit ? lampLit : lampOff;
 }
 

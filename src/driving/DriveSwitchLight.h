@@ -33,6 +33,7 @@ public:
 private:
     Flag m_flag = Flag::AllWheelDrive;
     bool m_lit = false;
+    Ref<UiImage> m_face;  // the pad's own face, found once
 };
 
 }  // namespace tb

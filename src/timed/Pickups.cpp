@@ -1,10 +1,5 @@
 #include "timed/Pickups.h"
 
-#include <bit>
-#include <cstdint>
-
-#include <glm/gtc/quaternion.hpp>
-
 #include "frontend/SfxManager.h"
 #include "hud/UI_Manager.h"
 #include "platform/log/Log.h"
@@ -23,9 +18,9 @@ bool IsFront(const Collider& other) {
 void SpinningPickup::Update() {
     // Transform::Rotate about its own up, without working out the same turn again each frame.
     const float degrees = rotateSpeed * Time::deltaTime();
-    if (std::bit_cast<std::uint32_t>(degrees) != std::bit_cast<std::uint32_t>(m_turnDegrees)) {
+    if (degrees != m_turnDegrees) {  // never equal to the NaN it starts at
         m_turnDegrees = degrees;
-        m_turn = glm::angleAxis(glm::radians(degrees), glm::normalize(glm::vec3(0, 1, 0)));
+        m_turn = glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0));
     }
     transform().SetLocalRotation(transform().localRotation() * m_turn);
 }

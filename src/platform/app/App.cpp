@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
-#include <thread>
 
 #include <fmt/format.h>
 
@@ -311,11 +310,8 @@ void App::Frame() {
     if (m_options.listen) {
         // The sound plays on the clock, so the frames keep to it: a second of script is a
         // second of sound. A frame that ran late does not make the next ones hurry.
-        const auto now = std::chrono::steady_clock::now();
-        const auto step = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-            std::chrono::duration<double>(m_options.frameDt));
-        m_listenDeadline = std::max(m_listenDeadline + step, now);
-        std::this_thread::sleep_until(m_listenDeadline);
+        m_listenPacer.SetRate(1.0 / m_options.frameDt);
+        m_listenPacer.Wait();
     }
 }
 
@@ -394,8 +390,10 @@ int App::RunLoop() {
         // (minimised), when no frame draws and none may run unpaced.
         if (!render.frameRendered() && !render.paused() && m_world->structureVersion() != structure)
             live->pacer.StartAt(FramePacer::Clock::now());
-        else if (const auto wake = StillFrameWake(render.frameRendered(), Time::suspended(), Time::timeScale(),
-                                                  m_world->SecondsToNextInvoke()))
+        else if (const auto wake = render.frameRendered()
+                                       ? std::nullopt
+                                       : StillFrameWake(/*drew=*/false, Time::suspended(), Time::timeScale(),
+                                                        m_world->SecondsToNextInvoke()))
             live->pacer.Wait(FramePacer::Clock::now() + *wake);
         else
             live->pacer.Wait();

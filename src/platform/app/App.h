@@ -1,13 +1,13 @@
 #pragma once
 // The application: finds its folders, opens the log, preference store and analytics, builds
 // the world and the scene manager, then runs the main loop or a scenario script.
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/app/CommandLine.h"
+#include "platform/time/FramePacer.h"
 
 union SDL_Event;
 
@@ -83,9 +83,9 @@ private:
     std::unique_ptr<AdOverlay> m_adOverlay;  // windowed runs only
     std::unique_ptr<Autopilot> m_autopilot;
     std::unique_ptr<AudioSystem> m_audio;
-    std::unique_ptr<AppPause> m_pause;                       // after the world and the sound it pauses
-    std::unique_ptr<BootTiming> m_bootTiming;                // --boot-timing only
-    std::chrono::steady_clock::time_point m_listenDeadline;  // --listen: when the next frame may start
+    std::unique_ptr<AppPause> m_pause;         // after the world and the sound it pauses
+    std::unique_ptr<BootTiming> m_bootTiming;  // --boot-timing only
+    FramePacer m_listenPacer;                  // --listen: frames one script frame time apart
 };
 
 // main(): parses the command line and runs the app.

@@ -3,7 +3,7 @@
 // dropped, so a finger never counts twice.
 #include <string_view>
 
-#include "platform/input/Gamepads.h"
+#include "platform/input/NavMove.h"
 
 union SDL_Event;
 

@@ -4,9 +4,7 @@
 //   "GfxScale"   float, the 3D view's resolution scale: 1, 0.75 or 0.5 (absent: 1)
 //   "GfxMsaa"    int, samples per pixel: 0 (off), 2 or 4 (absent: the renderer's choice)
 // Read once as the app starts and stored by the settings panel's graphics row.
-#include <string>
-
-#include "platform/render/Renderer.h"
+#include "platform/render/RenderTypes.h"
 
 namespace tb {
 

@@ -4,7 +4,7 @@
 // the graphics quality the player chose.
 #include <glm/vec2.hpp>
 
-#include "platform/render/Renderer.h"
+#include "platform/render/RenderTypes.h"
 
 namespace tb {
 

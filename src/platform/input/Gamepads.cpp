@@ -116,10 +116,14 @@ void Gamepads::SetButton(int pad, PadButton button, bool down) {
     Pad& p = Get(pad);
     const bool was = std::exchange(p.buttons[I(button)], down);
     if (down && !was) {
-        // The switches flip once per press, as their on-screen pads do.
-        if (button == PadButton::LeftShoulder) m_input.TapKey(Key::Q);
-        if (button == PadButton::RightShoulder) m_input.TapKey(Key::E);
         switch (button) {
+            // The switches flip once per press, as their on-screen pads do.
+            case PadButton::LeftShoulder:
+                m_input.TapKey(Key::Q);
+                break;
+            case PadButton::RightShoulder:
+                m_input.TapKey(Key::E);
+                break;
             case PadButton::DpadUp:
                 Nav(NavMove::Up);
                 break;
@@ -154,13 +158,15 @@ void Gamepads::Tap(int pad, PadButton button) {
 }
 
 void Gamepads::FrameDone() {
-    // Copied out first: letting go may run a menu move that taps again.
-    std::vector<Tapped> due;
-    for (Tapped& t : m_tapped)
-        if (t.frames-- <= 0) due.push_back(t);
-    std::erase_if(m_tapped, [](const Tapped& t) { return t.frames < 0; });
-    for (const Tapped& t : due)
-        if (m_pads.count(t.pad)) SetButton(t.pad, t.button, false);
+    // Letting go runs no menu move, so nothing taps while the list is walked.
+    for (auto it = m_tapped.begin(); it != m_tapped.end();) {
+        if (it->frames-- > 0) {
+            ++it;
+            continue;
+        }
+        SetButton(it->pad, it->button, false);
+        it = m_tapped.erase(it);
+    }
 }
 
 void Gamepads::Nav(NavMove move) const {

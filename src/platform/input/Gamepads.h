@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/input/Input.h"
+#include "platform/input/NavMove.h"
 
 namespace tb {
 
@@ -37,8 +38,6 @@ enum class PadButton {
     Count
 };
 enum class PadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
-// What the UI is asked to do; y grows down the screen, as on the stick.
-enum class NavMove { Up, Down, Left, Right, Submit, Back };
 
 class Gamepads {
 public:

@@ -19,6 +19,12 @@ const Color kShade{0.0f, 0.0f, 0.0f, 0.55f};
 // A target behind the camera is amber, whatever its own colour, so a turn-round reads at a glance.
 const Color kBehind{1.0f, 0.69f, 0.13f, 1.0f};
 
+// One quad the overlay rounds and smooths, instead of a disc built from strips.
+void FillDisc(UiList& out, glm::vec2 centre, float radius, const Color& color) {
+    out.AddQuad(
+        {{centre.x - radius, centre.y - radius, 2 * radius, 2 * radius}, color, TextureId::None, {0, 0, 1, 1}, radius});
+}
+
 }  // namespace
 
 std::string DistanceText(float metres) {
@@ -123,13 +129,13 @@ void NavigationHud::PaintMarker(UiList& out, const NavMarker& m, const ScreenBox
                     {c.r * 0.35f, c.g * 0.35f, c.b * 0.35f, 1.0f});
     } else if (m.behind) {
         // Dark disc, amber ring and a double chevron: "turn round", distinct from beside.
-        FillConvex(out, Disc(p, s * 0.62f), kBehind);
-        FillConvex(out, Disc(p, s * 0.52f), {0.1f, 0.07f, 0.02f, 0.9f});
+        FillDisc(out, p, s * 0.62f, kBehind);
+        FillDisc(out, p, s * 0.52f, {0.1f, 0.07f, 0.02f, 0.9f});
         FillParts(out, ChevronParts(p + m.direction * (s * 0.16f), m.direction, s * 0.5f), kBehind);
         FillParts(out, ChevronParts(p - m.direction * (s * 0.16f), m.direction, s * 0.5f), kBehind);
     } else {
-        FillConvex(out, Disc(p, s * 0.62f), kShade);
-        FillConvex(out, Disc(p, s * 0.56f), c);
+        FillDisc(out, p, s * 0.62f, kShade);
+        FillDisc(out, p, s * 0.56f, c);
         FillParts(out, ArrowParts(p + m.direction * (s * 0.05f), m.direction, s * 0.78f), {1, 1, 1, 1});
     }
     // The label and distance go below the marker while that stays inside the safe area, else

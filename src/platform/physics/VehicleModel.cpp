@@ -109,6 +109,8 @@ void VehicleModel::FixedStep(PhysicsWorld& world) {
                               std::min(std::abs(speed) / kEngineBrakeFullSpeed, 1.0f) / static_cast<float>(driven);
     const float steer = response.steer * SteerAngleAt(speed);
     const float traction = Positive(settings.tractionSlip);
+    int wheels = 0;
+    int grounded = 0;
     for (const Axle& axle : axles) {
         const bool drives = axle.driven || controls.allWheelDrive;
         WheelInputs in;
@@ -117,15 +119,10 @@ void VehicleModel::FixedStep(PhysicsWorld& world) {
         in.steerAngle = axle.steering ? steer * axle.steerCoefficient : 0.0f;
         in.antiLock = controls.antiLock;
         in.tractionSlip = drives ? traction : 0.0f;
-        world.SetWheelInputs(axle.left, in);
-        world.SetWheelInputs(axle.right, in);
-    }
-    int wheels = 0;
-    int grounded = 0;
-    for (const Axle& axle : axles) {
         for (WheelId w : {axle.left, axle.right}) {
+            world.SetWheelInputs(w, in);
             ++wheels;
-            grounded += world.GetWheelState(w).grounded ? 1 : 0;
+            grounded += world.GetWheelState(w).grounded ? 1 : 0;  // from the last step
         }
     }
     Resist(world, pose, v, grounded, wheels);

@@ -315,8 +315,7 @@ void PhysicsWorld::MoveCharacter(CharacterId id, const glm::vec3& displacement) 
     SetPose(rec->body, Pose{s.position, glm::quat(1, 0, 0, 0)});
     // Standing where it stood, grounded before and after, with no fall speed carried in: the
     // same move from here gives the same result while its surroundings stay as they are.
-    if (still && wasGrounded && s.grounded && fallSpeedBefore == 0.0f && pos.x() == start.x() && pos.y() == start.y() &&
-        pos.z() == start.z()) {
+    if (still && wasGrounded && s.grounded && fallSpeedBefore == 0.0f && detail::Same(pos, start)) {
         const float reach = std::max(std::max(fall, 0.0f) + snap, d.stepOffset) + d.skinWidth;
         detail::RememberRest(*m_impl, *rec, mover, pos, reach);
     }

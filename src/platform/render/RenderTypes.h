@@ -41,4 +41,17 @@ enum class GraphicsApi { None, Gl33, Gles30 };
 
 const char* ToString(GraphicsApi api);
 
+// What a slow device trades for its frame rate. The views that draw to the window are drawn
+// at `resolutionScale` of its size (0.25..1, scaled up to it after) with `msaaSamples`
+// samples per pixel (0 or 1: none; kMsaaAuto: the renderer's choice, 4 on a graphics card and
+// none on a software driver, where they would cost the frame rate); views into render targets
+// are drawn as they are.
+inline constexpr int kMsaaAuto = -1;
+struct GraphicsQuality {
+    bool shadows = true;
+    float resolutionScale = 1.0f;
+    int msaaSamples = 0;
+    bool operator==(const GraphicsQuality&) const = default;
+};
+
 }  // namespace tb

@@ -25,7 +25,7 @@ public:
     // and a frame would only see it a period late); the ones after it are paced from it.
     Clock::duration Delay(Clock::time_point now, Clock::time_point by);
     // Sleeps that long.
-    void Wait();
+    void Wait() { Wait(Clock::time_point::max()); }
     void Wait(Clock::time_point by);
     // Instead of a wait: the next frame starts at `now`, at once, and the ones after it are
     // paced from it. For a frame that showed nothing new while the next one will (a scene

@@ -4,12 +4,6 @@
 
 namespace tb {
 
-void FramePacer::Wait() {
-    const Clock::time_point now = Clock::now();
-    const Clock::duration delay = Delay(now);
-    if (delay > Clock::duration::zero()) std::this_thread::sleep_until(now + delay);
-}
-
 void FramePacer::Wait(Clock::time_point by) {
     const Clock::time_point now = Clock::now();
     const Clock::duration delay = Delay(now, by);

@@ -8,7 +8,7 @@
 // pointer was used (or on a screen with nothing focused) only shows the ring, on the screen's
 // first button: the one its data marks (NavHint.h), else the largest, nearest the middle.
 // Back presses the topmost back button.
-#include "platform/input/Gamepads.h"
+#include "platform/input/NavMove.h"
 #include "platform/scene/Ref.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiTypes.h"

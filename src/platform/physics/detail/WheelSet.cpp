@@ -161,7 +161,6 @@ WheelSet::Patch WheelSet::Prepare(const WheelRec& wheel, const Frame& frame, flo
     }
     // A free wheel's spin takes up part of the impulse; a held one's does not.
     patch.forwardCancelFree = patch.kf + p.radius * p.radius / inertia;
-    patch.forwardCancelHeld = patch.kf + 0.0f;
     patch.gravityForward = frame.gravityStep.dot(patch.forward);
     patch.gravitySide = frame.gravityStep.dot(patch.side);
     // Side force raised towards the centre of mass: less body roll.
@@ -242,7 +241,7 @@ void WheelSet::Substep(WheelRec& wheel, const Patch& patch, const Frame& frame, 
         const float grip = std::max(SlipCurve(q), hold) * load * h * wheel.groundFriction;
         jx = -std::max(p.forwardGrip, 0.0f) * grip * ux / slipSpeed;
         jy = -std::max(p.sidewaysGrip, 0.0f) * grip * uy / slipSpeed;
-        jx = ClampToCancel(jx, -ux / (held ? patch.forwardCancelHeld : patch.forwardCancelFree));
+        jx = ClampToCancel(jx, -ux / (held ? patch.kf : patch.forwardCancelFree));
         jy = ClampToCancel(jy, -uy / patch.ks);
     }
     chassis.applyImpulse(n * (load * h) + f * jx, patch.rel);
@@ -284,11 +283,7 @@ void WheelSet::Finish(WheelRec& wheel, const Patch& patch, const Frame& frame, f
     s.sidewaysSlip = 0.0f;
     s.slipSpeed = 0.0f;
     if (wheel.contact) {
-        const btRigidBody& chassis = *frame.chassis;
-        btVector3 v = chassis.getVelocityInLocalPoint(wheel.point - chassis.getCenterOfMassPosition());
-        if (btRigidBody* ground = MovingGround(wheel.ground)) {
-            v -= ground->getVelocityInLocalPoint(wheel.point - ground->getCenterOfMassPosition());
-        }
+        const btVector3 v = GroundVelocity(patch, frame);
         const btVector3& f = patch.heading;
         const btVector3 side = frame.up.cross(f);
         const float vf = v.dot(f);

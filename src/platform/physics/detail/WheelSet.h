@@ -47,7 +47,6 @@ private:
         float motorStep = 0.0f;          // and after it
         float brakeStep = 0.0f;          // spin the brake may take away
         float forwardCancelFree = 0.0f;  // impulse denominators that cancel the forward slip,
-        float forwardCancelHeld = 0.0f;  // with the wheel spinning free and held by its brake
     };
     void Cast(WheelRec& wheel, const Frame& frame) const;
     Patch Prepare(const WheelRec& wheel, const Frame& frame, float h) const;

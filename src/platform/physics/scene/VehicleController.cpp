@@ -65,10 +65,22 @@ bool VehicleController::BuildModel(VehicleModel& model) const {
     const Rigidbody* rb = GetComponent<Rigidbody>();
     if (!rb || rb->bodyId() == BodyId::None) return false;
     model.body = rb->bodyId();
-    model.settings =
-        VehicleSettings{engineTorque, topSpeed,      reverseTopSpeed, maxSteerAngle, maxBrakeTorque, downforce,
-                        throttleRise, throttleFall,  steerRise,       steerReturn,   steerFadeSpeed, rollingResistance,
-                        airDrag,      engineBraking, tractionSlip,    yawStability};
+    model.settings = VehicleSettings{.engineTorque = engineTorque,
+                                     .topSpeed = topSpeed,
+                                     .reverseTopSpeed = reverseTopSpeed,
+                                     .maxSteerAngle = maxSteerAngle,
+                                     .maxBrakeTorque = maxBrakeTorque,
+                                     .downforce = downforce,
+                                     .throttleRise = throttleRise,
+                                     .throttleFall = throttleFall,
+                                     .steerRise = steerRise,
+                                     .steerReturn = steerReturn,
+                                     .steerFadeSpeed = steerFadeSpeed,
+                                     .rollingResistance = rollingResistance,
+                                     .airDrag = airDrag,
+                                     .engineBraking = engineBraking,
+                                     .tractionSlip = tractionSlip,
+                                     .yawStability = yawStability};
     model.axles.clear();
     for (const Ref<VehicleAxle>& ref : axles) {
         const VehicleAxle& a = *ref;

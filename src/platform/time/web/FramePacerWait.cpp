@@ -3,8 +3,6 @@
 
 namespace tb {
 
-void FramePacer::Wait() {}
-
 void FramePacer::Wait(Clock::time_point) {}
 
 }  // namespace tb
